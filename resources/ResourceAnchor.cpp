@@ -1,0 +1,1 @@
+// The pictures themselves are added to this object library by qt_add_resources.

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "IPointer.h"
+
+// The real pointer of the desktop.
+class QtPointer : public IPointer {
+public:
+    QPoint Pos() const override;
+    void SetPos(QPoint screen) override;
+};

@@ -1,0 +1,167 @@
+#include "TControlUnit.h"
+
+#include "QtPointer.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QPixmap>
+#include <cstdlib>
+
+TControlUnit *ControlUnit = nullptr;
+
+namespace {
+
+struct CursorPicture {
+    const char *file;
+    int hotX;
+    int hotY;
+};
+
+// Ids 1 to 6; the eye serves both phases of the eye style.
+constexpr CursorPicture kCursorPictures[6] = {
+    {":/cursors/HAND.png", 0, 0},      {":/cursors/HANDDOWN.png", 0, 0},
+    {":/cursors/CROSS.png", 15, 15},   {":/cursors/CROSSLOW.png", 15, 16},
+    {":/cursors/EYE.png", 15, 9},      {":/cursors/EYE.png", 15, 9},
+};
+
+} // namespace
+
+TControlUnit::TControlUnit(std::unique_ptr<IPointer> pointer)
+    : FPointer(pointer ? std::move(pointer) : std::make_unique<QtPointer>())
+{
+    // A window timer is only as good as its resolution: the coarse timer fires early.
+    FTimer.setTimerType(Qt::PreciseTimer);
+    connect(&FTimer, &QTimer::timeout, this, &TControlUnit::TimerTick);
+    for (int id = 1; id <= 6; ++id) {
+        const CursorPicture &c = kCursorPictures[id - 1];
+        QPixmap pixmap(QString::fromLatin1(c.file));
+        FCursors[id] = pixmap.isNull() ? QCursor(Qt::ArrowCursor) : QCursor(pixmap, c.hotX, c.hotY);
+    }
+}
+
+TControlUnit::~TControlUnit() = default;
+
+int StyleCursorId(TECCursorStyle style, bool warning)
+{
+    int id = style == ecsCross ? crStareCross : style == ecsEye ? crStareEye : crStareHand;
+    return warning ? id + 1 : id;
+}
+
+void ShowStyleCursor(IEyeControl *control, TECCursorStyle style, bool warning)
+{
+    control->ChangeCursor(StyleCursorId(style, warning));
+}
+
+void ShowNormalCursor(IEyeControl *control, TECCursorStyle style)
+{
+    ShowStyleCursor(control, style, false);
+}
+
+QCursor TControlUnit::StareCursor(int id) const
+{
+    if (id >= 1 && id <= 6)
+        return FCursors[id];
+    return QCursor(Qt::ArrowCursor);
+}
+
+int TControlUnit::TimerInterval() const
+{
+    return FTimer.isActive() ? FTimer.interval() : 0;
+}
+
+void TControlUnit::SetTimer(int interval)
+{
+    // Interval 0 (or less) means stopped: a running 0 ms timer would fire at every loop turn.
+    if (interval <= 0) {
+        FTimer.stop();
+        return;
+    }
+    FTimer.start(interval);
+}
+
+void TControlUnit::ReportMove(IEyeControl *control, int x, int y)
+{
+    const int dx = std::abs(x - FLastX);
+    const int dy = std::abs(y - FLastY);
+    const bool restart = control != FCurrent || (FCurrent->GetCheckHorizontal() && dx > Precision) ||
+                         dy > Precision;
+    if (!restart) {
+        // The reference follows every report, so the precision bounds the step, not the drift.
+        FLastX = x;
+        FLastY = y;
+        return;
+    }
+    Restart(control, x, y);
+}
+
+void TControlUnit::Restart(IEyeControl *control, int x, int y)
+{
+    if (FCurrent)
+        ShowNormalCursor(FCurrent, FCurrent->GetCursorStyle());
+    FCurrent = control;
+    SetTimer(0);
+    FWarning = false;
+    FLastX = x;
+    FLastY = y;
+    if (!FCurrent)
+        return;
+    if (WatchMode && !control->GetWatchButton()) {
+        // Suspended: the control shows the eye and cannot fire until its next restart.
+        ShowNormalCursor(control, ecsEye);
+        return;
+    }
+    SetTimer(Phase1Time);
+    ShowNormalCursor(FCurrent, FCurrent->GetCursorStyle());
+}
+
+void TControlUnit::Drop(IEyeControl *control)
+{
+    if (FCurrent != control)
+        return;
+    FCurrent = nullptr;
+    SetTimer(0);
+    FWarning = false;
+}
+
+void TControlUnit::TimerTick()
+{
+    if (!FCurrent || !FCurrent->IsFormActive())
+        return;
+    const QPoint c = FCurrent->ScreenToClient(FPointer->Pos());
+    const TRect r = FCurrent->GetClientRect();
+    // The right and bottom edges count as inside.
+    if (c.x() < 0 || c.y() < 0 || c.x() > r.Right || c.y() > r.Bottom)
+        return;
+
+    if (!FWarning && Phase2Time > 0) {
+        SetTimer(Phase2Time);
+        FWarning = true;
+        ShowStyleCursor(FCurrent, FCurrent->GetCursorStyle(), true);
+        return;
+    }
+
+    SetTimer(0);
+    FWarning = false;
+    IEyeControl *fired = FCurrent;
+    fired->ShowPressed(true);
+    if (PressTime > 0) {
+        // The press is shown while no user input is handled, so nothing else can fire.
+        QEventLoop pause;
+        QTimer::singleShot(PressTime, Qt::PreciseTimer, &pause, &QEventLoop::quit);
+        pause.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    // The control may have been destroyed while the press was shown.
+    if (FCurrent == fired) {
+        fired->ShowPressed(false);
+        ShowStyleCursor(fired, fired->GetCursorStyle(), false);
+        if (TNotifyEvent onStare = fired->GetOnStare())
+            onStare(this);
+    }
+
+    // Re-arm on whichever control is current now: a modal window run by the handler may
+    // have changed it, or the control may be gone.
+    if (FCurrent) {
+        const QPoint p = FCurrent->ScreenToClient(FPointer->Pos());
+        Restart(FCurrent, p.x(), p.y());
+    }
+}

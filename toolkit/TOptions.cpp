@@ -1,0 +1,2 @@
+#include "TOptions.h"
+TOptions *Options = nullptr;

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+enum TRubberScaleMode : std::uint8_t { rsOffset = 0, rsFactor = 1 };
+
+// The user's settings, one field per key of Dwellpaint.ini beside the executable.
+class TOptions {
+public:
+    // Loads the settings file of the program folder and hands the dwell values to ControlUnit.
+    TOptions();
+    // The same from another file (tests).
+    explicit TOptions(const QString &fileName);
+
+    int StarePhase1 = 1000;
+    int StarePhase2 = 200;
+    int StarePrecision = 5;
+    int UndoCount = 2;
+    QString PaintFont = QStringLiteral("Arial");
+    int FontFactor = 5;
+    int RubberScale = 5;
+    TRubberScaleMode RubberScaleMode = rsOffset;
+    int PicWidth = 800;
+    int PicHeight = 600;
+    double PrintFactor = 4;
+    QString DefaultPath;
+    QString DefaultFileName;
+    int RasterWidth = 15;
+    int StepSize = 50;
+
+    void Load();
+    // Writes all fifteen keys, then applies the dwell values. A failed write changes nothing
+    // on disk and is not reported.
+    void Save();
+    void ApplyDwellTimes();
+
+    const QString &FileName() const { return FFileName; }
+
+private:
+    QString FFileName;
+};
+
+extern TOptions *Options;
+
+// The folder of the running executable, without a trailing separator.
+QString ProgramFolder();
