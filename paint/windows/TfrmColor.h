@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QDialog>
+#include <QImage>
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+class TECButton;
+class TECImage;
+
+// Answers of the colour chooser besides a colour: values no colour (high byte 0) can take.
+constexpr std::uint32_t ColorTransparent = 0xFF000000u;
+constexpr std::uint32_t ColorCancel = 0x0F000000u;
+
+// The modal, full-screen colour chooser: the colour under the pointer when a dwell on the
+// palette completes is the answer. "Transparent" and "Cancel" give the two special values;
+// its own Watch/Work pair lets the user look over the palette without picking.
+class TfrmColor : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmColor(QWidget *parent = nullptr);
+    ~TfrmColor() override;
+
+    // Enables "Transparent" exactly when allowTransparent is true, shows the window modally
+    // and returns the colour value chosen, ColorTransparent or ColorCancel.
+    std::uint32_t Execute(bool allowTransparent);
+
+    // The answer of the last showing; every way of closing the window sets it first.
+    std::uint32_t ResultColor = ColorCancel;
+
+    // Starts the help viewer; the help launch by default, replaceable so that nothing is
+    // started where no viewer is wanted.
+    std::function<void(const QString &topic)> HelpStarter;
+
+    // The palette picture: 18 x 12 cells of the 216 web colours, on black lines.
+    static QImage BuildPalette();
+    // The platform colour value (red in the lowest byte) of a picture pixel.
+    static std::uint32_t ColorValue(QRgb pixel);
+
+    static constexpr int PaletteWidth = 292;
+    static constexpr int PaletteHeight = 196;
+
+    TECButton *ECBTransparent;
+    TECButton *ECBWatch;
+    TECButton *ECBWork;
+    TECButton *ECBHelp;
+    TECButton *ECBCancel;
+    TECImage *ECIColor;
+    // The palette picture as designed; shown stretched in ECIColor.
+    QImage imColor;
+
+    void ColorStare(QObject *sender);
+    void TransparentStare(QObject *sender);
+    void CancelStare(QObject *sender);
+    void ECBWatchStare(QObject *sender);
+    void ECBWorkStare(QObject *sender);
+    void ECBHelpStare(QObject *sender);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void FormCreate();
+    void FormResize();
+    // Closes the window with ResultColor as its answer.
+    void Finish(std::uint32_t color);
+};
+
+// The program's colour chooser, created at start and reused.
+extern TfrmColor *frmColor;

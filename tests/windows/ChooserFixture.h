@@ -1,0 +1,75 @@
+#pragma once
+
+// A dwell detector of the test's own, with a fake pointer and no press pause, for the
+// choosers' tests; the process's detector is put back afterwards.
+#include "FakePointer.h"
+#include "TControlUnit.h"
+
+#include <QApplication>
+#include <QStringList>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <functional>
+#include <memory>
+
+class ChooserFixture : public ::testing::Test {
+protected:
+    ChooserFixture()
+    {
+        auto p = std::make_unique<FakePointer>();
+        pointer = p.get();
+        unit = std::make_unique<TControlUnit>(std::move(p));
+        unit->PressTime = 0;
+        saved = ControlUnit;
+        ControlUnit = unit.get();
+    }
+    ~ChooserFixture() override { ControlUnit = saved; }
+
+    // Rests the fake pointer on `local` of `control` and runs a whole dwell there: the
+    // report, the end of the first phase and the end of the warning phase.
+    // Ticks only while the detector's timer runs, as the real timer would.
+    template <class Control>
+    void Dwell(Control *control, QPoint local)
+    {
+        Report(control, local);
+        for (int tick = 0; tick < 2 && unit->TimerInterval() > 0; ++tick)
+            unit->TimerTick();
+    }
+
+    // Puts the fake pointer on `local` of `control` and reports the move there.
+    template <class Control>
+    void Report(Control *control, QPoint local)
+    {
+        pointer->pos = control->mapToGlobal(local);
+        control->EyeMouseMove({}, local.x(), local.y());
+    }
+
+    static void Activate(QWidget *window)
+    {
+        window->show();
+        window->activateWindow();
+        QApplication::setActiveWindow(window);
+    }
+
+    // Runs `inside` once the modal loop of `dialog` is running; closes a dialog that is still
+    // open after a few seconds so that a failing test cannot hang.
+    static void WhileModal(QWidget *dialog, std::function<void()> inside)
+    {
+        QTimer::singleShot(0, dialog, [dialog, inside = std::move(inside)] {
+            // The modal window becomes the active one a little after its loop starts.
+            EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+            inside();
+        });
+        QTimer::singleShot(5000, dialog, [dialog] {
+            ADD_FAILURE() << "dialog still open";
+            dialog->close();
+        });
+    }
+
+    TControlUnit *saved = nullptr;
+    FakePointer *pointer = nullptr;
+    std::unique_ptr<TControlUnit> unit;
+    QStringList helpTopics;
+};
