@@ -9,6 +9,12 @@
 
 TControlUnit *ControlUnit = nullptr;
 
+// The pictures live in a static library: naming its initialiser makes the linker keep them.
+static void InitResources()
+{
+    Q_INIT_RESOURCE(dwellresources);
+}
+
 namespace {
 
 struct CursorPicture {
@@ -32,6 +38,7 @@ TControlUnit::TControlUnit(std::unique_ptr<IPointer> pointer)
     // A window timer is only as good as its resolution: the coarse timer fires early.
     FTimer.setTimerType(Qt::PreciseTimer);
     connect(&FTimer, &QTimer::timeout, this, &TControlUnit::TimerTick);
+    InitResources();
     for (int id = 1; id <= 6; ++id) {
         const CursorPicture &c = kCursorPictures[id - 1];
         QPixmap pixmap(QString::fromLatin1(c.file));
