@@ -147,13 +147,7 @@ QImage TfrmColor::BuildPalette()
     return palette;
 }
 
-std::uint32_t TfrmColor::ColorValue(QRgb pixel)
-{
-    return static_cast<std::uint32_t>(qRed(pixel)) | static_cast<std::uint32_t>(qGreen(pixel)) << 8 |
-           static_cast<std::uint32_t>(qBlue(pixel)) << 16;
-}
-
-std::uint32_t TfrmColor::Execute(bool allowTransparent)
+TColor TfrmColor::Execute(bool allowTransparent)
 {
     ECBTransparent->setEnabled(allowTransparent);
     // Full-screen without relying on a window manager to maximise.
@@ -165,7 +159,7 @@ std::uint32_t TfrmColor::Execute(bool allowTransparent)
     return ResultColor;
 }
 
-void TfrmColor::Finish(std::uint32_t color)
+void TfrmColor::Finish(TColor color)
 {
     ResultColor = color;
     done(QDialog::Accepted);
@@ -184,7 +178,7 @@ void TfrmColor::ColorStare(QObject *)
     // take the nearest pixel there rather than a value that is no colour.
     p.setX(std::clamp(p.x(), 0, picture.width() - 1));
     p.setY(std::clamp(p.y(), 0, picture.height() - 1));
-    Finish(ColorValue(picture.pixel(p)));
+    Finish(RgbToColor(picture.pixel(p)));
 }
 
 void TfrmColor::TransparentStare(QObject *)

@@ -1,17 +1,15 @@
 #pragma once
 
+#include "SpecialColors.h"
+#include "TColor.h"
+
 #include <QDialog>
 #include <QImage>
 #include <QString>
-#include <cstdint>
 #include <functional>
 
 class TECButton;
 class TECImage;
-
-// Answers of the colour chooser besides a colour: values no colour (high byte 0) can take.
-constexpr std::uint32_t ColorTransparent = 0xFF000000u;
-constexpr std::uint32_t ColorCancel = 0x0F000000u;
 
 // The modal, full-screen colour chooser: the colour under the pointer when a dwell on the
 // palette completes is the answer. "Transparent" and "Cancel" give the two special values;
@@ -24,10 +22,10 @@ public:
 
     // Enables "Transparent" exactly when allowTransparent is true, shows the window modally
     // and returns the colour value chosen, ColorTransparent or ColorCancel.
-    std::uint32_t Execute(bool allowTransparent);
+    TColor Execute(bool allowTransparent);
 
     // The answer of the last showing; every way of closing the window sets it first.
-    std::uint32_t ResultColor = ColorCancel;
+    TColor ResultColor = ColorCancel;
 
     // Starts the help viewer; the help launch by default, replaceable so that nothing is
     // started where no viewer is wanted.
@@ -35,8 +33,6 @@ public:
 
     // The palette picture: 18 x 12 cells of the 216 web colours, on black lines.
     static QImage BuildPalette();
-    // The platform colour value (red in the lowest byte) of a picture pixel.
-    static std::uint32_t ColorValue(QRgb pixel);
 
     static constexpr int PaletteWidth = 292;
     static constexpr int PaletteHeight = 196;
@@ -64,7 +60,7 @@ private:
     void FormCreate();
     void FormResize();
     // Closes the window with ResultColor as its answer.
-    void Finish(std::uint32_t color);
+    void Finish(TColor color);
 };
 
 // The program's colour chooser, created at start and reused.

@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr std::uint32_t Rgb(int r, int g, int b)
+constexpr TColor Rgb(int r, int g, int b)
 {
-    return static_cast<std::uint32_t>(r) | static_cast<std::uint32_t>(g) << 8 | static_cast<std::uint32_t>(b) << 16;
+    return TColor(r) | TColor(g) << 8 | TColor(b) << 16;
 }
 
 // Centre of a cell of the palette picture, in palette pixels.
@@ -24,7 +24,7 @@ QPointF CellCentre(int column, int row)
 struct PalettePoint {
     const char *what;
     QPointF at; // palette pixels
-    std::uint32_t colour;
+    TColor colour;
 };
 
 const PalettePoint kPalettePoints[] = {
@@ -50,14 +50,14 @@ TEST(ColorPalette, CellsAndLinesFollowTheRule)
     ASSERT_EQ(palette.size(), QSize(292, 196));
     for (const PalettePoint &p : kPalettePoints) {
         const QPoint px = p.at.toPoint();
-        EXPECT_EQ(TfrmColor::ColorValue(palette.pixel(px)), p.colour) << p.what;
+        EXPECT_EQ(RgbToColor(palette.pixel(px)), p.colour) << p.what;
     }
 }
 
 TEST(ColorPalette, HoldsEachOfTheWebColoursOnceInSolidCells)
 {
     const QImage palette = TfrmColor::BuildPalette();
-    std::set<std::uint32_t> seen;
+    std::set<TColor> seen;
     for (int r = 0; r < 12; ++r) {
         for (int c = 0; c < 18; ++c) {
             const int x0 = 3 + c * 16;
@@ -71,20 +71,18 @@ TEST(ColorPalette, HoldsEachOfTheWebColoursOnceInSolidCells)
             EXPECT_EQ(qRgb(0, 0, 0), palette.pixel(x0 + 15, y0 + 15)) << "cell " << c << "," << r;
             for (int component : {qRed(colour), qGreen(colour), qBlue(colour)})
                 EXPECT_EQ(component % 0x33, 0) << "cell " << c << "," << r;
-            seen.insert(TfrmColor::ColorValue(colour));
+            seen.insert(RgbToColor(colour));
         }
     }
     EXPECT_EQ(seen.size(), 216u);
 }
 
-TEST(ColorPalette, ColourValueHasRedInTheLowestByte)
+TEST(ColorPalette, SpecialAnswersAreNoColours)
 {
-    EXPECT_EQ(TfrmColor::ColorValue(qRgb(0x12, 0x34, 0x56)), 0x563412u);
-    EXPECT_EQ(TfrmColor::ColorValue(qRgba(0xFF, 0xFF, 0xFF, 0x80)), 0xFFFFFFu) << "alpha is no part of the value";
-    // The special answers lie outside every colour.
-    EXPECT_NE(ColorTransparent & 0xFF000000u, 0u);
-    EXPECT_NE(ColorCancel & 0xFF000000u, 0u);
+    EXPECT_FALSE(IsRealColor(ColorTransparent));
+    EXPECT_FALSE(IsRealColor(ColorCancel));
     EXPECT_NE(ColorTransparent, ColorCancel);
+    EXPECT_TRUE(IsRealColor(Rgb(0xFF, 0xFF, 0xFF)));
 }
 
 class ColorChooser : public ChooserFixture {
