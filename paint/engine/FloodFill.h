@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+
+// Fills the 4-connected area around start whose pixels have exactly the colour of the start
+// pixel with fill. image must be QImage::Format_RGB32 (or another 32-bit format: pixels are
+// compared as whole 32-bit values). A start outside the image, or a fill equal to the start
+// colour, changes nothing.
+//
+// A span fill: each run of matching pixels in a row is found, filled in one go, and the rows
+// above and below are searched for matching runs only where they have not been searched yet.
+void FloodFill(QImage &image, QPoint start, QRgb fill);

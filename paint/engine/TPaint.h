@@ -1,0 +1,129 @@
+#pragma once
+
+#include "TBrush.h"
+#include "TFigure.h"
+#include "TNotXorPainter.h"
+#include "TPaintInfo.h"
+#include "TPen.h"
+
+#include <QImage>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <array>
+#include <functional>
+#include <optional>
+
+// The renderer: owns the picture the user paints, a ring of picture copies for undo, the
+// rubber-band preview and the reading and writing of picture files.
+//
+// The preview is drawn into the current picture itself in NOT-XOR mode, so drawing it again
+// removes it; only the text preview saves and restores the area under its letters. Completing
+// a figure copies the current picture into the next place of the ring and draws there; undo
+// steps back one place.
+//
+// UndoCount, PicWidth, PicHeight, PaintFont, RubberScale and RubberScaleMode are read from the
+// global Options each time they are needed (defaults when there is none). UndoCount is
+// limited to 0..5 and the picture sides to 1..16384. When UndoCount has changed since the ring
+// was laid out, the next ring operation lays it out afresh: the current picture and as many of
+// the most recent undo steps as still fit are kept.
+//
+// Pictures are QImage::Format_RGB32. Everything runs on the GUI thread.
+class TPaint {
+public:
+    static constexpr int RingSize = 6;
+
+    TPaint();
+
+    // Pictures[Index]: what the pad shows and SaveToFile writes.
+    QImage &CurrentPicture() { return Pictures[FIndex]; }
+    const QImage &CurrentPicture() const { return Pictures[FIndex]; }
+
+    // Copies the brush and pen values (colour, style, width, mix mode) for the next Render.
+    void SelectTools(const TBrush &Brush, const TPen &Pen);
+    // Replaces the rubber band of the previous call by the one for Info. Does nothing before a
+    // two-point or poly figure has its first point.
+    void Preview(TPaintInfo &Info);
+    // Draws a completed figure for good on a copy of the current picture in the next ring
+    // place and selects the next tool (the same one with Hold, else watch mode). Does nothing
+    // unless Info.Count == Info.Needed and the tool is not ptWatch.
+    TPaintInfo &Commit(TPaintInfo &Info);
+    // Draws one figure from Info on the current picture with the selected brush and pen;
+    // RubberBand selects the preview pass.
+    void Render(TPaintInfo &Info, bool RubberBand);
+    // A new white picture of PicWidth x PicHeight in every ring place; no undo steps.
+    void NewPicture();
+    bool CanUndo() const;
+    void Undo();
+
+    // Throws EPictureFile; on failure the picture, the ring and Unchanged stay as they were.
+    // A rubber band that is on the picture is not written to the file.
+    void SaveToFile(const QString &FileName);
+    // Throws EPictureFile; on failure the picture, the ring and Unchanged stay as they were.
+    void LoadFromFile(const QString &FileName);
+
+    // True when the picture is new, freshly loaded or just saved.
+    bool Unchanged() const { return FUnchanged; }
+    int Index() const { return FIndex; }
+    int UndoSteps() const { return FUndoSteps; }
+    // A ring place (tests); null when that place has not been needed yet.
+    const QImage &Picture(int place) const { return Pictures[place]; }
+    // The state the preview now on the picture was drawn from; ptWatch when there is none.
+    const TPaintInfo &LastPreview() const { return FLastPreview; }
+    bool HasTextSave() const { return FTextSave.has_value(); }
+    QSize TextHalf() const { return FTextHalf; }
+    // Where the saved text area lies: left, top, right, bottom, right and bottom exclusive.
+    QRect TextArea() const { return FTextArea; }
+
+    // Shows the plain note "Selected tool not yet implemented!" for an unknown tool. By default
+    // a message box when widgets exist; tests and other hosts may replace it.
+    std::function<void(const QString &)> ShowNote;
+
+    // Eraser half-size for a pen width under the current settings.
+    static int RubberHalfSize(int penWidth);
+    // The rectangle a square is drawn in, from its two corner points.
+    static QRect SquareRect(QPoint p0, QPoint p1);
+    // The radius of a circle around p0 through p1, to the nearest integer.
+    static int CircleRadius(QPoint p0, QPoint p1);
+
+    // The checked NOT-XOR painter (tests).
+    const TNotXorPainter &NotXorPainter() const { return FNotXor; }
+
+private:
+    // The figure of a drawing tool, or an empty one.
+    static TFigure FigureOf(const TPaintInfo &Info, bool RubberBand);
+    void DrawFigure(QImage &target, const TFigure &figure);
+    void RenderText(QImage &target, const TPaintInfo &Info, bool RubberBand);
+    // Takes the rubber band or text preview that is on the current picture off it.
+    void RemovePreview();
+    // The same, and forgets the preview state entirely (undo, load).
+    void DropPreview();
+    // The current picture as it is without the preview on it (a copy only when one is there).
+    QImage PictureWithoutPreview();
+    // Applies a changed UndoCount to the ring.
+    void AdaptRing();
+    void EnsurePlace(int place);
+    int NextPlace() const;
+    int PreviousPlace() const;
+
+    std::array<QImage, RingSize> Pictures;
+    // Area under the text preview, taken before the letters were drawn.
+    std::optional<QImage> FTextSave;
+    QSize FTextHalf;
+    QRect FTextArea;
+    TBrush FRubberBrush{clWhite, bsSolid};
+    TPen FRubberPen{clBlack, 1, pmNotXor};
+    int FIndex = 0;
+    TPaintInfo FLastPreview;
+    int FUndoSteps = 0;
+    bool FUnchanged = true;
+
+    // The outline the preview now on the picture was drawn with. Removing the preview inverts
+    // exactly this again, even when the live pen width has changed since.
+    std::optional<TFigure> FPreviewFigure;
+    // The UndoCount the ring is laid out for.
+    int FRingUndoCount = 0;
+    TBrush FSelBrush;
+    TPen FSelPen;
+    TNotXorPainter FNotXor;
+};

@@ -1,0 +1,151 @@
+#include "TPictureFile.h"
+
+#include "EPictureFile.h"
+#include "TJpegCodec.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QSaveFile>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+std::uint32_t ReadLe(const QByteArray &data, int offset, int bytes)
+{
+    std::uint32_t value = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        value = (value << 8) | std::uint8_t(data[offset + i]);
+    return value;
+}
+
+// Checks a bitmap file's headers before the decoder sees it: the signature, a sane size,
+// and enough pixel data in the file. Qt's decoder itself accepts a cut-off file and returns
+// a partly empty picture. Returns an empty text when the file looks whole.
+QString CheckBitmapHeader(QFile &file, int maxSide)
+{
+    const qint64 fileSize = file.size();
+    const QByteArray head = file.peek(14 + 40);
+    if (head.size() < 14 + 12 || head[0] != 'B' || head[1] != 'M')
+        return QStringLiteral("not a Windows bitmap");
+    const std::uint32_t offBits = ReadLe(head, 10, 4);
+    const std::uint32_t infoSize = ReadLe(head, 14, 4);
+    qint64 width, height;
+    std::uint32_t bitCount, compression = 0, sizeImage = 0;
+    if (infoSize == 12) {
+        width = ReadLe(head, 18, 2);
+        height = ReadLe(head, 20, 2);
+        bitCount = ReadLe(head, 24, 2);
+    } else if (infoSize >= 40 && head.size() >= 14 + 40) {
+        width = std::int32_t(ReadLe(head, 18, 4));
+        height = std::int32_t(ReadLe(head, 22, 4));
+        bitCount = ReadLe(head, 28, 2);
+        compression = ReadLe(head, 30, 4);
+        sizeImage = ReadLe(head, 34, 4);
+    } else {
+        return QStringLiteral("unknown bitmap header");
+    }
+    if (height < 0)
+        height = -height; // rows stored top-down
+    if (width <= 0 || height <= 0)
+        return QStringLiteral("the bitmap has no pixels");
+    if (width > maxSide || height > maxSide)
+        return QStringLiteral("the picture claims %1 x %2 pixels, more than %3 x %3").arg(width).arg(height).arg(maxSide);
+    if (offBits < 14 + infoSize || offBits > fileSize)
+        return QStringLiteral("the bitmap data lies outside the file");
+    qint64 needed;
+    switch (compression) {
+    case 0: // BI_RGB
+    case 3: // BI_BITFIELDS
+    case 6: // BI_ALPHABITFIELDS
+        needed = ((width * bitCount + 31) / 32) * 4 * height;
+        break;
+    case 1: // BI_RLE8
+    case 2: // BI_RLE4
+        needed = sizeImage;
+        break;
+    default:
+        return QStringLiteral("unsupported bitmap compression");
+    }
+    if (qint64(offBits) + needed > fileSize)
+        return QStringLiteral("the bitmap data ends too early");
+    return {};
+}
+
+void OpenForReading(QFile &file, const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    if (fileName.isEmpty() || !info.exists())
+        throw EPictureFile(EPictureFile::pfCannotOpen, fileName, QStringLiteral("the file does not exist"));
+    if (info.isDir())
+        throw EPictureFile(EPictureFile::pfCannotOpen, fileName, QStringLiteral("it is a folder"));
+    if (!file.open(QIODevice::ReadOnly))
+        throw EPictureFile(EPictureFile::pfCannotOpen, fileName, file.errorString());
+}
+
+} // namespace
+
+bool TPictureFile::IsJpegName(const QString &fileName)
+{
+    return fileName.endsWith(QLatin1String(".jpg"), Qt::CaseSensitive)
+        || fileName.endsWith(QLatin1String(".jpeg"), Qt::CaseSensitive);
+}
+
+void TPictureFile::Save(const QImage &picture, const QString &fileName)
+{
+    if (fileName.isEmpty())
+        throw EPictureFile(EPictureFile::pfCannotCreate, fileName, QStringLiteral("no file name"));
+    if (QFileInfo(fileName).isDir())
+        throw EPictureFile(EPictureFile::pfCannotCreate, fileName, QStringLiteral("it is a folder"));
+    QSaveFile out(fileName);
+    if (!out.open(QIODevice::WriteOnly))
+        throw EPictureFile(EPictureFile::pfCannotCreate, fileName, out.errorString());
+
+    QString reason;
+    bool written;
+    if (IsJpegName(fileName)) {
+        written = TJpegCodec::Write(picture, out, reason) == TJpegCodec::jrOk;
+    } else {
+        QImageWriter writer(&out, "BMP");
+        written = writer.write(picture.format() == QImage::Format_RGB32 ? picture
+                                                                         : picture.convertToFormat(QImage::Format_RGB32));
+        if (!written)
+            reason = out.error() != QFileDevice::NoError ? out.errorString() : writer.errorString();
+    }
+    if (!written) {
+        out.cancelWriting();
+        throw EPictureFile(EPictureFile::pfWriteFailed, fileName, reason);
+    }
+    if (!out.commit())
+        throw EPictureFile(EPictureFile::pfWriteFailed, fileName, out.errorString());
+}
+
+QImage TPictureFile::Load(const QString &fileName, const QImage &current)
+{
+    QFile file(fileName);
+    OpenForReading(file, fileName);
+
+    if (IsJpegName(fileName)) {
+        QImage result;
+        QString reason;
+        if (TJpegCodec::Read(file, current, MaxSide, result, reason) != TJpegCodec::jrOk)
+            throw EPictureFile(EPictureFile::pfNotAPicture, fileName, reason);
+        return result;
+    }
+
+    const QString problem = CheckBitmapHeader(file, MaxSide);
+    if (!problem.isEmpty())
+        throw EPictureFile(EPictureFile::pfNotAPicture, fileName, problem);
+    QImageReader reader(&file, "BMP");
+    reader.setAutoDetectImageFormat(false);
+    QImage image = reader.read();
+    if (image.isNull())
+        throw EPictureFile(EPictureFile::pfNotAPicture, fileName, reader.errorString());
+    if (image.format() != QImage::Format_RGB32)
+        image = image.convertToFormat(QImage::Format_RGB32);
+    if (image.isNull())
+        throw EPictureFile(EPictureFile::pfNotAPicture, fileName, QStringLiteral("not enough memory for the picture"));
+    return image;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+// Reading and writing picture files. The name decides the type: JPEG when it ends in ".jpg"
+// or ".jpeg" (lower case, compared exactly), a Windows bitmap otherwise.
+// Every failure throws EPictureFile; the picture passed in is never changed.
+class TPictureFile {
+public:
+    // Pictures claiming a larger width or height are refused before anything is allocated.
+    static constexpr int MaxSide = 16384;
+
+    static bool IsJpegName(const QString &fileName);
+
+    // Writes a temporary file in the target folder and renames it over fileName, so a failed
+    // save leaves an existing file of that name as it was.
+    static void Save(const QImage &picture, const QString &fileName);
+
+    // JPEG: returns a picture of current's size with the file drawn 1:1 at its top-left
+    // corner over current's pixels (a larger file is cut off at the right and bottom).
+    // Bitmap: returns the bitmap with its own size. Both in QImage::Format_RGB32.
+    static QImage Load(const QString &fileName, const QImage &current);
+};
