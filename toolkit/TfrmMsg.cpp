@@ -1,0 +1,194 @@
+#include "TfrmMsg.h"
+
+#include "StartHelp.h"
+#include "TECButton.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+#include <QStyle>
+
+QPointer<TfrmMsg> frmMsg;
+
+namespace {
+
+QFont BoldSans(int pixelSize)
+{
+    QFont font;
+    font.setPixelSize(pixelSize);
+    font.setBold(true);
+    return font;
+}
+
+TECButton *MakeAnswerButton(QWidget *parent, int left)
+{
+    auto *button = new TECButton(parent);
+    button->setGeometry(left, 104, 105, 49);
+    button->setFont(BoldSans(19));
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->CursorStyle = ecsHand;
+    button->WatchButton = false;
+    return button;
+}
+
+} // namespace
+
+TfrmMsg::TfrmMsg(QWidget *owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("frmMsg"));
+    setWindowTitle(QStringLiteral("frmMsg"));
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(409, 162);
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Button);
+
+    imIcon = new QLabel(this);
+    imIcon->setGeometry(8, 24, 32, 32);
+
+    lblMessage = new QLabel(this);
+    lblMessage->setGeometry(56, 24, 273, 73);
+    lblMessage->setWordWrap(true);
+    // Top aligned so that a long message is cut off at the bottom edge.
+    lblMessage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblMessage->setTextFormat(Qt::PlainText);
+    lblMessage->setFont(BoldSans(16));
+
+    ECButton1 = MakeAnswerButton(this, 16);
+    ECButton2 = MakeAnswerButton(this, 152);
+    ECButton3 = MakeAnswerButton(this, 288);
+    ECButton1->setObjectName(QStringLiteral("ECButton1"));
+    ECButton2->setObjectName(QStringLiteral("ECButton2"));
+    ECButton3->setObjectName(QStringLiteral("ECButton3"));
+    ECButton1->OnStare = [this](QObject *s) { ECButton1Stare(s); };
+    ECButton2->OnStare = [this](QObject *s) { ECButton2Stare(s); };
+    ECButton3->OnStare = [this](QObject *s) { ECButton3Stare(s); };
+
+    ECBHelp = new TECButton(this);
+    ECBHelp->setObjectName(QStringLiteral("ECBHelp"));
+    ECBHelp->setGeometry(336, 24, 57, 57);
+    ECBHelp->CursorStyle = ecsHand;
+    ECBHelp->WatchButton = false;
+    const QPixmap glyph(QStringLiteral(":/glyphs/help.png"));
+    if (!glyph.isNull()) {
+        ECBHelp->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        ECBHelp->setIcon(QIcon(glyph));
+        ECBHelp->setIconSize(QSize(48, 55));
+    } else {
+        // Without the glyph picture a large question mark stands in for it.
+        ECBHelp->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        ECBHelp->setFont(BoldSans(40));
+        ECBHelp->setText(QStringLiteral("?"));
+    }
+    ECBHelp->OnStare = [this](QObject *s) { ECBHelpStare(s); };
+}
+
+void TfrmMsg::Prepare(const QString &msg, TMsgButtons buttons, TMsgKind kind, const QString &helpTopic)
+{
+    HelpTopic = helpTopic;
+    ECBHelp->setVisible(!HelpTopic.isEmpty());
+    // Any way of closing other than an answer button counts as Cancel.
+    Answer = maCancel;
+    lblMessage->setText(msg);
+
+    ECButton1->hide();
+    ECButton2->hide();
+    ECButton3->hide();
+    auto use = [](TECButton *button, TMsgAnswer &slot, const char *caption, TMsgAnswer answer) {
+        button->setText(QString::fromLatin1(caption));
+        slot = answer;
+        button->show();
+    };
+    switch (buttons) {
+    case mbsOK:
+        use(ECButton2, Answer2, "OK", maOK);
+        break;
+    case mbsOKCancel:
+        use(ECButton1, Answer1, "OK", maOK);
+        use(ECButton3, Answer3, "Cancel", maCancel);
+        break;
+    case mbsYesNo:
+        use(ECButton1, Answer1, "Yes", maYes);
+        use(ECButton3, Answer3, "No", maNo);
+        break;
+    case mbsYesNoCancel:
+        use(ECButton1, Answer1, "Yes", maYes);
+        use(ECButton2, Answer2, "No", maNo);
+        use(ECButton3, Answer3, "Cancel", maCancel);
+        break;
+    }
+    SetIcon(kind);
+}
+
+void TfrmMsg::SetIcon(TMsgKind kind)
+{
+    QStyle::StandardPixmap which;
+    switch (kind) {
+    case mkInformation: which = QStyle::SP_MessageBoxInformation; break;
+    case mkQuestion: which = QStyle::SP_MessageBoxQuestion; break;
+    case mkWarning: which = QStyle::SP_MessageBoxWarning; break;
+    case mkError: which = QStyle::SP_MessageBoxCritical; break;
+    default:
+        imIcon->clear();
+        return;
+    }
+    QPixmap picture(32, 32);
+    picture.fill(palette().color(QPalette::Button));
+    QPainter p(&picture);
+    style()->standardIcon(which, nullptr, this).paint(&p, QRect(0, 0, 32, 32));
+    p.end();
+    imIcon->setPixmap(picture);
+}
+
+TMsgAnswer TfrmMsg::Run()
+{
+    QPointer<QWidget> previous = QApplication::activeWindow();
+    exec();
+    // Without a window manager the focus would fall back to the root window.
+    if (previous && previous != this && previous->isVisible())
+        previous->activateWindow();
+    return Answer;
+}
+
+void TfrmMsg::ECButton1Stare(QObject *)
+{
+    Answer = Answer1;
+    accept();
+}
+
+void TfrmMsg::ECButton2Stare(QObject *)
+{
+    Answer = Answer2;
+    accept();
+}
+
+void TfrmMsg::ECButton3Stare(QObject *)
+{
+    Answer = Answer3;
+    accept();
+}
+
+void TfrmMsg::ECBHelpStare(QObject *)
+{
+    StartHelp(HelpTopic);
+}
+
+void TfrmMsg::showEvent(QShowEvent *event)
+{
+    QScreen *scr = parentWidget() ? parentWidget()->screen() : screen();
+    if (!scr)
+        scr = QGuiApplication::primaryScreen();
+    if (scr)
+        move(scr->geometry().center() - QPoint(width() / 2, height() / 2));
+    QDialog::showEvent(event);
+}
+
+TMsgAnswer ShowMsg(QWidget *owner, const QString &msg, TMsgButtons buttons, TMsgKind kind, const QString &helpTopic)
+{
+    if (!frmMsg)
+        frmMsg = new TfrmMsg(owner);
+    frmMsg->Prepare(msg, buttons, kind, helpTopic);
+    return frmMsg->Run();
+}
