@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QDialog>
+#include <QImage>
+#include <QString>
+#include <functional>
+
+class QLabel;
+class TECButton;
+class TECTrackBar;
+
+// The caller's preview drawing: draws `Value` into `Bitmap`, which comes in at the size of the
+// preview area and may be given another size.
+using TPreviewProc = std::function<void(int Value, QImage &Bitmap)>;
+
+// The modal number chooser along the bottom of the screen: a message, the caller's preview of
+// the value on the slider, the dwell slider and "Take". There is no cancel.
+class TfrmNumber : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmNumber(QWidget *parent = nullptr);
+    ~TfrmNumber() override;
+
+    // Sets up the slider (min, max, start), shows `message`, offers help at `topic` (no help
+    // button when it is empty), shows the window modally and returns the value on the slider.
+    int Execute(int min, int max, int start, TPreviewProc previewProc, const QString &message,
+                const QString &topic);
+
+    TPreviewProc PreviewProc;
+    QString HelpTopic;
+    // The picture the preview was last drawn into, as shown in Image.
+    const QImage &PreviewBitmap() const { return FPreviewBitmap; }
+
+    // Starts the help viewer; the help launch by default, replaceable so that nothing is
+    // started where no viewer is wanted.
+    std::function<void(const QString &topic)> HelpStarter;
+
+    QLabel *lblMessage;
+    QLabel *Image;
+    TECTrackBar *ECTrackBar;
+    TECButton *ECBTake;
+    TECButton *ECBHelp;
+
+    void ECTrackBarChange(QObject *sender);
+    void ECBTakeStare(QObject *sender);
+    void ECBHelpStare(QObject *sender);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void FormShow();
+    void FormActivate();
+    void LayOut();
+
+    QImage FPreviewBitmap;
+};
+
+// The program's number chooser, created at start and reused.
+extern TfrmNumber *frmNumber;
