@@ -336,3 +336,27 @@ TEST_F(DwellDetector, RealTimerFiresAfterBothPhasesAndNeverBefore)
 }
 
 } // namespace
+
+namespace {
+
+TEST(DwellCursors, SixCursorsFromFivePicturesWithTheirHotSpots)
+{
+    TControlUnit unit(std::make_unique<FakePointer>());
+    struct Case {
+        int id;
+        QPoint hotSpot;
+    };
+    const Case cases[] = {{crStareHand, {0, 0}},      {crStareHandDown, {0, 0}}, {crStareCross, {15, 15}},
+                          {crStareCrossLow, {15, 16}}, {crStareEye, {15, 9}},     {crStareEyeWarn, {15, 9}}};
+    for (const Case &c : cases) {
+        const QCursor cursor = unit.StareCursor(c.id);
+        EXPECT_EQ(cursor.shape(), Qt::BitmapCursor) << c.id;
+        EXPECT_EQ(cursor.pixmap().size(), QSize(32, 32)) << c.id;
+        EXPECT_EQ(cursor.hotSpot(), c.hotSpot) << c.id;
+    }
+    EXPECT_EQ(unit.StareCursor(crStareEye).pixmap().toImage(), unit.StareCursor(crStareEyeWarn).pixmap().toImage());
+    EXPECT_NE(unit.StareCursor(crStareHand).pixmap().toImage(), unit.StareCursor(crStareHandDown).pixmap().toImage());
+    EXPECT_EQ(unit.StareCursor(0).shape(), Qt::ArrowCursor);
+}
+
+} // namespace
