@@ -1,2 +1,137 @@
 #include "TOptions.h"
+
+#include "TControlUnit.h"
+#include "TIniFile.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <algorithm>
+#include <cmath>
+
 TOptions *Options = nullptr;
+
+namespace {
+
+const QString Section = QStringLiteral("Dwellpaint");
+
+const int DefaultPrintFactor = 4;
+const int DefaultFontFactor = 5;
+const int MaxUndoCount = 5; // the renderer holds at most UndoCount + 1 = 6 pictures
+
+// A whole-string signed decimal; anything else (letters, blanks inside, out of range) gives
+// the key's default, so a hand-edited file cannot turn a setting into 0.
+int ReadInteger(const TIniFile &ini, const QString &key, int defaultValue)
+{
+    bool ok = false;
+    const int value = ini.ReadString(Section, key, QString::number(defaultValue)).toInt(&ok, 10);
+    return ok ? value : defaultValue;
+}
+
+// A decimal in the user's locale; a point is understood too, since files travel between
+// machines. Group separators are refused: "1.000" must not become a thousand.
+double ReadDecimal(const TIniFile &ini, const QString &key, double defaultValue)
+{
+    const QString text = ini.ReadString(Section, key, QString());
+    for (QLocale locale : {QLocale::system(), QLocale::c()}) {
+        locale.setNumberOptions(QLocale::RejectGroupSeparator);
+        bool ok = false;
+        const double value = locale.toDouble(text, &ok);
+        if (ok && std::isfinite(value))
+            return value;
+    }
+    return defaultValue;
+}
+
+// The shortest general form, up to 15 significant digits, with the locale's decimal
+// separator; whole numbers carry no separator at all.
+QString FormatDecimal(double value)
+{
+    QLocale locale = QLocale::system();
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(value, 'g', 15);
+}
+
+} // namespace
+
+QString ProgramFolder()
+{
+    return QCoreApplication::applicationDirPath();
+}
+
+TOptions::TOptions() : TOptions(ProgramFolder() + QStringLiteral("/Dwellpaint.ini")) {}
+
+TOptions::TOptions(const QString &fileName) : FFileName(fileName)
+{
+    Load();
+    ApplyDwellTimes();
+}
+
+void TOptions::Load()
+{
+    const TIniFile ini(FFileName);
+
+    StarePhase1 = ReadInteger(ini, QStringLiteral("StarePhase1"), 1000);
+    StarePhase2 = ReadInteger(ini, QStringLiteral("StarePhase2"), 200);
+    StarePrecision = ReadInteger(ini, QStringLiteral("StarePrecision"), 5);
+    UndoCount = std::clamp(ReadInteger(ini, QStringLiteral("UndoCount"), 2), 0, MaxUndoCount);
+    PaintFont = ini.ReadString(Section, QStringLiteral("PaintFont"), QStringLiteral("Arial"));
+    FontFactor = ReadInteger(ini, QStringLiteral("FontFactor"), DefaultFontFactor);
+    if (FontFactor < 1) // text of size 0 or below cannot be drawn
+        FontFactor = DefaultFontFactor;
+    RubberScale = ReadInteger(ini, QStringLiteral("RubberScale"), 5);
+    RubberScaleMode =
+        ini.ReadString(Section, QStringLiteral("RubberScaleMode"), QStringLiteral("offset"))
+                == QLatin1String("factor")
+            ? rsFactor
+            : rsOffset;
+    PicWidth = ReadInteger(ini, QStringLiteral("PicWidth"), 800);
+    PicHeight = ReadInteger(ini, QStringLiteral("PicHeight"), 600);
+    PrintFactor = ReadDecimal(ini, QStringLiteral("PrintFactor"), DefaultPrintFactor);
+    DefaultPath = ini.ReadString(Section, QStringLiteral("DefaultPath"), QString());
+    DefaultFileName = ini.ReadString(Section, QStringLiteral("DefaultFileName"), QString());
+    RasterWidth = ReadInteger(ini, QStringLiteral("RasterWidth"), 15);
+    StepSize = ReadInteger(ini, QStringLiteral("StepSize"), 50);
+}
+
+void TOptions::Save()
+{
+    TIniFile ini(FFileName);
+    auto write = [&ini](const char *key, const QString &value) {
+        ini.WriteString(Section, QLatin1String(key), value);
+    };
+
+    write("StarePhase1", QString::number(StarePhase1));
+    write("StarePhase2", QString::number(StarePhase2));
+    write("StarePrecision", QString::number(StarePrecision));
+    write("UndoCount", QString::number(UndoCount));
+    write("PaintFont", PaintFont);
+    write("FontFactor", QString::number(FontFactor));
+    write("RubberScale", QString::number(RubberScale));
+    write("RubberScaleMode", RubberScaleMode == rsFactor ? QStringLiteral("factor")
+                                                         : QStringLiteral("offset"));
+    write("PicWidth", QString::number(PicWidth));
+    write("PicHeight", QString::number(PicHeight));
+    write("PrintFactor", FormatDecimal(PrintFactor));
+    // The folder is kept without its closing separator, in memory as well.
+    if (DefaultPath.endsWith(QLatin1Char('/')))
+        DefaultPath.chop(1);
+    write("DefaultPath", DefaultPath);
+    write("DefaultFileName", DefaultFileName);
+    write("RasterWidth", QString::number(RasterWidth));
+    write("StepSize", QString::number(StepSize));
+
+    // A file that cannot be written (a read-only program folder) is no error: the new values
+    // stay in force for this run.
+    ini.UpdateFile();
+
+    ApplyDwellTimes();
+}
+
+void TOptions::ApplyDwellTimes()
+{
+    if (!ControlUnit)
+        return;
+    ControlUnit->Phase1Time = StarePhase1;
+    ControlUnit->Phase2Time = StarePhase2;
+    ControlUnit->Precision = StarePrecision;
+}

@@ -1,0 +1,506 @@
+// The settings object against real files in a temporary folder.
+#include "TControlUnit.h"
+#include "TOptions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+class OptionsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Dir.isValid());
+        Path = Dir.filePath(QStringLiteral("Dwellpaint.ini"));
+    }
+
+    void WriteFile(const QByteArray &data) const
+    {
+        QFile file(Path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(data);
+    }
+
+    QByteArray ReadFile() const
+    {
+        QFile file(Path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir Dir;
+    QString Path;
+};
+
+// The fifteen keys as a save writes them into a new file, with the default values.
+const char *const DefaultFile = "[Dwellpaint]\n"
+                                "StarePhase1=1000\n"
+                                "StarePhase2=200\n"
+                                "StarePrecision=5\n"
+                                "UndoCount=2\n"
+                                "PaintFont=Arial\n"
+                                "FontFactor=5\n"
+                                "RubberScale=5\n"
+                                "RubberScaleMode=offset\n"
+                                "PicWidth=800\n"
+                                "PicHeight=600\n"
+                                "PrintFactor=4\n"
+                                "DefaultPath=\n"
+                                "DefaultFileName=\n"
+                                "RasterWidth=15\n"
+                                "StepSize=50\n";
+
+TEST_F(OptionsTest, NoFileGivesDefaultsAndCreatesNone)
+{
+    ControlUnit->Phase1Time = 1;
+    ControlUnit->Phase2Time = 2;
+    ControlUnit->Precision = 3;
+
+    const TOptions options(Path);
+
+    EXPECT_EQ(options.StarePhase1, 1000);
+    EXPECT_EQ(options.StarePhase2, 200);
+    EXPECT_EQ(options.StarePrecision, 5);
+    EXPECT_EQ(options.UndoCount, 2);
+    EXPECT_EQ(options.PaintFont, QStringLiteral("Arial"));
+    EXPECT_EQ(options.FontFactor, 5);
+    EXPECT_EQ(options.RubberScale, 5);
+    EXPECT_EQ(options.RubberScaleMode, rsOffset);
+    EXPECT_EQ(options.PicWidth, 800);
+    EXPECT_EQ(options.PicHeight, 600);
+    EXPECT_EQ(options.PrintFactor, 4.0);
+    EXPECT_TRUE(options.DefaultPath.isEmpty());
+    EXPECT_TRUE(options.DefaultFileName.isEmpty());
+    EXPECT_EQ(options.RasterWidth, 15);
+    EXPECT_EQ(options.StepSize, 50);
+    EXPECT_EQ(ControlUnit->Phase1Time, 1000);
+    EXPECT_EQ(ControlUnit->Phase2Time, 200);
+    EXPECT_EQ(ControlUnit->Precision, 5);
+    EXPECT_FALSE(QFile::exists(Path));
+    EXPECT_TRUE(QDir(Dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+}
+
+struct TIntCase {
+    const char *Line;
+    int TOptions::*Field;
+    int Expected;
+};
+
+TEST_F(OptionsTest, IntegerValuesAndTheirRepairs)
+{
+    const TIntCase cases[] = {
+        {"StarePhase1=700", &TOptions::StarePhase1, 700},
+        {"StarePhase1=  700  ", &TOptions::StarePhase1, 700},
+        {"StarePhase1=+700", &TOptions::StarePhase1, 700},
+        {"StarePhase1=-3", &TOptions::StarePhase1, -3}, // no range check of its own
+        {"StarePhase1=abc", &TOptions::StarePhase1, 1000},
+        {"StarePhase1=12abc", &TOptions::StarePhase1, 1000},
+        {"StarePhase1=7 00", &TOptions::StarePhase1, 1000},
+        {"StarePhase1=1.5", &TOptions::StarePhase1, 1000},
+        {"StarePhase1=99999999999", &TOptions::StarePhase1, 1000},
+        {"StarePhase1=", &TOptions::StarePhase1, 1000},
+        {"StarePhase2=x", &TOptions::StarePhase2, 200},
+        {"StarePrecision=x", &TOptions::StarePrecision, 5},
+        {"UndoCount=4", &TOptions::UndoCount, 4},
+        {"UndoCount=0", &TOptions::UndoCount, 0},
+        {"UndoCount=9", &TOptions::UndoCount, 5},
+        {"UndoCount=-1", &TOptions::UndoCount, 0},
+        {"UndoCount=two", &TOptions::UndoCount, 2},
+        {"FontFactor=3", &TOptions::FontFactor, 3},
+        {"FontFactor=1", &TOptions::FontFactor, 1},
+        {"FontFactor=0", &TOptions::FontFactor, 5},
+        {"FontFactor=-4", &TOptions::FontFactor, 5},
+        {"FontFactor=big", &TOptions::FontFactor, 5},
+        {"RubberScale=x", &TOptions::RubberScale, 5},
+        {"PicWidth=1024", &TOptions::PicWidth, 1024},
+        {"PicWidth=x", &TOptions::PicWidth, 800},
+        {"PicHeight=x", &TOptions::PicHeight, 600},
+        {"RasterWidth=x", &TOptions::RasterWidth, 15},
+        {"StepSize=x", &TOptions::StepSize, 50},
+    };
+    for (const TIntCase &c : cases) {
+        SCOPED_TRACE(c.Line);
+        WriteFile(QByteArray("[Dwellpaint]\n") + c.Line + '\n');
+        const TOptions options(Path);
+        EXPECT_EQ(options.*c.Field, c.Expected);
+    }
+}
+
+TEST_F(OptionsTest, PrintFactorReadsPointAndFallsBackOnText)
+{
+    const struct {
+        const char *Text;
+        double Expected;
+    } cases[] = {
+        {"2", 2.0}, {"2.5", 2.5}, {" 3.25 ", 3.25}, {"", 4.0}, {"abc", 4.0},
+        {"2.5x", 4.0}, {"nan", 4.0}, {"inf", 4.0}, {"1e999", 4.0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Text);
+        WriteFile(QByteArray("[Dwellpaint]\nPrintFactor=") + c.Text + '\n');
+        EXPECT_EQ(TOptions(Path).PrintFactor, c.Expected);
+    }
+}
+
+TEST_F(OptionsTest, OnlyLowerCaseFactorSelectsFactorMode)
+{
+    const struct {
+        const char *Text;
+        TRubberScaleMode Expected;
+    } cases[] = {
+        {"factor", rsFactor}, {"  factor ", rsFactor}, {"Factor", rsOffset},
+        {"FACTOR", rsOffset}, {"offset", rsOffset},    {"", rsOffset},
+        {"factors", rsOffset},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Text);
+        WriteFile(QByteArray("[Dwellpaint]\nRubberScaleMode=") + c.Text + '\n');
+        EXPECT_EQ(TOptions(Path).RubberScaleMode, c.Expected);
+    }
+}
+
+TEST_F(OptionsTest, LookupIgnoresCaseAndOtherSectionsAndComments)
+{
+    WriteFile("StarePhase1=1\n"
+              "[Other]\n"
+              "StarePhase1=2\n"
+              "[dwellPAINT]\n"
+              ";StarePhase1=3\n"
+              "starephase1 = 700\n"
+              "PAINTFONT=  Courier New  \n"
+              "[Later]\n"
+              "StepSize=9\n");
+    const TOptions options(Path);
+    EXPECT_EQ(options.StarePhase1, 700);
+    EXPECT_EQ(options.PaintFont, QStringLiteral("Courier New"));
+    EXPECT_EQ(options.StepSize, 50);
+}
+
+TEST_F(OptionsTest, LongValueIsCutAt254Characters)
+{
+    const QByteArray value = QByteArray(250, 'a') + "bcdefghij" + QByteArray(41, 'z'); // 300
+    WriteFile("[Dwellpaint]\nDefaultFileName=" + value + "\n");
+    const TOptions options(Path);
+    EXPECT_EQ(options.DefaultFileName, QString::fromLatin1(value.left(254)));
+}
+
+TEST_F(OptionsTest, SaveCreatesFileWithAllKeysInOrder)
+{
+    TOptions options(Path);
+    options.Save();
+    EXPECT_EQ(ReadFile().toStdString(), DefaultFile);
+    // Nothing but the settings file is left behind.
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+              QStringList{QStringLiteral("Dwellpaint.ini")});
+}
+
+TEST_F(OptionsTest, SavedValuesComeBack)
+{
+    TOptions options(Path);
+    options.StarePhase1 = 700;
+    options.StarePhase2 = 300;
+    options.StarePrecision = 8;
+    options.UndoCount = 5;
+    options.PaintFont = QStringLiteral("Times New Roman");
+    options.FontFactor = 3;
+    options.RubberScale = 2;
+    options.RubberScaleMode = rsFactor;
+    options.PicWidth = 1024;
+    options.PicHeight = 768;
+    options.PrintFactor = 2.5;
+    options.DefaultPath = QStringLiteral("/home/eye/Bilder");
+    options.DefaultFileName = QStringLiteral("Bild Größe €");
+    options.RasterWidth = 0;
+    options.StepSize = 25;
+    options.Save();
+
+    const TOptions back(Path);
+    EXPECT_EQ(back.StarePhase1, 700);
+    EXPECT_EQ(back.StarePhase2, 300);
+    EXPECT_EQ(back.StarePrecision, 8);
+    EXPECT_EQ(back.UndoCount, 5);
+    EXPECT_EQ(back.PaintFont, QStringLiteral("Times New Roman"));
+    EXPECT_EQ(back.FontFactor, 3);
+    EXPECT_EQ(back.RubberScale, 2);
+    EXPECT_EQ(back.RubberScaleMode, rsFactor);
+    EXPECT_EQ(back.PicWidth, 1024);
+    EXPECT_EQ(back.PicHeight, 768);
+    EXPECT_EQ(back.PrintFactor, 2.5);
+    EXPECT_EQ(back.DefaultPath, QStringLiteral("/home/eye/Bilder"));
+    EXPECT_EQ(back.DefaultFileName, QStringLiteral("Bild Größe €"));
+    EXPECT_EQ(back.RasterWidth, 0);
+    EXPECT_EQ(back.StepSize, 25);
+    // Texts are stored in code page 1252, one byte per character.
+    EXPECT_TRUE(ReadFile().contains("DefaultFileName=Bild Gr\xF6\xDF" "e \x80\n"));
+}
+
+TEST_F(OptionsTest, SaveKeepsExistingLinesAndAppendsMissingKeysToTheSection)
+{
+    for (const QByteArray &eol : {QByteArray("\n"), QByteArray("\r\n")}) {
+        SCOPED_TRACE(eol == "\n" ? "LF" : "CRLF");
+        QByteArray before = "; settings of the paint program\n"
+                            "[Other]\n"
+                            "StarePhase1=1\n"
+                            "Odd=\x81\xFF\xC3(\n"
+                            "\n"
+                            "[DWELLPAINT]\n"
+                            "picwidth=640\n"
+                            "  StarePhase2 = 200\n"
+                            "Unknown=keep me\n"
+                            "UndoCount=3\n"
+                            "\n"
+                            "; the next section\n"
+                            "[Later]\n"
+                            "Key=Value\n";
+        before.replace("\n", eol);
+        WriteFile(before);
+
+        TOptions options(Path);
+        EXPECT_EQ(options.PicWidth, 640);
+        options.UndoCount = 4;
+        options.Save();
+
+        QByteArray expected = "; settings of the paint program\n"
+                              "[Other]\n"
+                              "StarePhase1=1\n"
+                              "Odd=\x81\xFF\xC3(\n"
+                              "\n"
+                              "[DWELLPAINT]\n"
+                              "picwidth=640\n"
+                              "  StarePhase2 = 200\n" // unchanged value: the line stays as it is
+                              "Unknown=keep me\n"
+                              "UndoCount=4\n"
+                              "StarePhase1=1000\n"
+                              "StarePrecision=5\n"
+                              "PaintFont=Arial\n"
+                              "FontFactor=5\n"
+                              "RubberScale=5\n"
+                              "RubberScaleMode=offset\n"
+                              "PicHeight=600\n"
+                              "PrintFactor=4\n"
+                              "DefaultPath=\n"
+                              "DefaultFileName=\n"
+                              "RasterWidth=15\n"
+                              "StepSize=50\n"
+                              "\n"
+                              "; the next section\n"
+                              "[Later]\n"
+                              "Key=Value\n";
+        expected.replace("\n", eol);
+        EXPECT_EQ(ReadFile().toStdString(), expected.toStdString());
+    }
+}
+
+TEST_F(OptionsTest, ChangedValueReplacesOnlyTheValueWhereItStands)
+{
+    WriteFile("[Dwellpaint]\n  stepsize = 50\nPicWidth=800");
+    TOptions options(Path);
+    options.StepSize = 75;
+    options.Save();
+    const QByteArray file = ReadFile();
+    EXPECT_TRUE(file.startsWith("[Dwellpaint]\n  stepsize=75\nPicWidth=800\nStarePhase1=1000\n"))
+        << file.constData();
+    EXPECT_EQ(file.count("stepsize"), 1);
+    EXPECT_FALSE(file.contains("StepSize"));
+}
+
+TEST_F(OptionsTest, SaveAddsTheSectionToAFileWithoutIt)
+{
+    WriteFile("[Other]\r\nA=1\r\n");
+    TOptions options(Path);
+    options.Save();
+    QByteArray expected = "[Other]\nA=1\n\n" + QByteArray(DefaultFile);
+    expected.replace("\n", "\r\n");
+    EXPECT_EQ(ReadFile().toStdString(), expected.toStdString());
+}
+
+TEST_F(OptionsTest, LineBreaksInAValueCannotAddKeys)
+{
+    TOptions options(Path);
+    options.DefaultFileName = QStringLiteral("a\nStarePhase1=1\r\n[Other]");
+    options.Save();
+    const TOptions back(Path);
+    EXPECT_EQ(back.StarePhase1, 1000);
+    EXPECT_EQ(back.DefaultFileName, QStringLiteral("a StarePhase1=1  [Other]"));
+    EXPECT_EQ(ReadFile().count('\n'), 16);
+}
+
+TEST_F(OptionsTest, DefaultPathLosesOneTrailingSeparator)
+{
+    const struct {
+        const char *Field;
+        const char *Written;
+    } cases[] = {
+        {"/home/eye/Pictures/", "/home/eye/Pictures"},
+        {"/home/eye/Pictures", "/home/eye/Pictures"},
+        {"/", ""},
+        {"/home/eye//", "/home/eye/"},
+        {"", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Field);
+        QFile::remove(Path);
+        TOptions options(Path);
+        options.DefaultPath = QString::fromLatin1(c.Field);
+        options.Save();
+        EXPECT_EQ(options.DefaultPath, QString::fromLatin1(c.Written));
+        EXPECT_TRUE(ReadFile().contains(QByteArray("\nDefaultPath=") + c.Written + '\n'));
+        EXPECT_EQ(TOptions(Path).DefaultPath, QString::fromLatin1(c.Written));
+    }
+}
+
+TEST_F(OptionsTest, PrintFactorIsWrittenInShortestForm)
+{
+    const QString point = QLocale::system().decimalPoint();
+    const struct {
+        double Value;
+        QString Written;
+    } cases[] = {
+        {2, QStringLiteral("2")},
+        {5, QStringLiteral("5")},
+        {2.5, QStringLiteral("2") + point + QStringLiteral("5")},
+        {0.1 + 0.2, QStringLiteral("0") + point + QStringLiteral("3")},
+        {1234567, QStringLiteral("1234567")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Value);
+        QFile::remove(Path);
+        TOptions options(Path);
+        options.PrintFactor = c.Value;
+        options.Save();
+        EXPECT_TRUE(ReadFile().contains("\nPrintFactor=" + c.Written.toLatin1() + '\n'));
+        EXPECT_DOUBLE_EQ(TOptions(Path).PrintFactor, c.Value);
+    }
+}
+
+// The system locale is fixed when the program starts, so a German one is tried in a fresh
+// copy of this test program started with LC_ALL set.
+TEST_F(OptionsTest, PrintFactorFollowsTheUserLocale)
+{
+    const std::string oldStyle = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const QByteArray oldLocale = qgetenv("LC_ALL");
+    qputenv("LC_ALL", "de_DE.UTF-8");
+    // The child runs this test afresh, in a temporary folder of its own.
+    auto check = [this]() -> const char * {
+        if (QLocale::system().decimalPoint() != QStringLiteral(","))
+            return "locale not German";
+        TOptions options(Path);
+        options.PrintFactor = 2.5;
+        options.Save();
+        if (!ReadFile().contains("\nPrintFactor=2,5\n"))
+            return "2.5 not written as 2,5";
+        if (TOptions(Path).PrintFactor != 2.5)
+            return "2,5 not read back";
+        for (const auto &[text, value] : {std::pair{"1,5", 1.5}, std::pair{"2.5", 2.5},
+                                          std::pair{"1.000", 1.0}, std::pair{"1,5x", 4.0}}) {
+            WriteFile(QByteArray("[Dwellpaint]\nPrintFactor=") + text + '\n');
+            if (TOptions(Path).PrintFactor != value)
+                return text;
+        }
+        return nullptr;
+    };
+    EXPECT_EXIT(
+        {
+            const char *failure = check();
+            Dir.remove();
+            if (failure)
+                std::fprintf(stderr, "%s\n", failure);
+            std::_Exit(failure ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    if (oldLocale.isNull())
+        qunsetenv("LC_ALL");
+    else
+        qputenv("LC_ALL", oldLocale);
+    GTEST_FLAG_SET(death_test_style, oldStyle);
+}
+
+TEST_F(OptionsTest, LoadAndSaveHandTheDwellValuesToTheDetector)
+{
+    WriteFile("[Dwellpaint]\nStarePhase1=700\nStarePhase2=300\nStarePrecision=8\n");
+    TOptions options(Path);
+    EXPECT_EQ(ControlUnit->Phase1Time, 700);
+    EXPECT_EQ(ControlUnit->Phase2Time, 300);
+    EXPECT_EQ(ControlUnit->Precision, 8);
+
+    options.StarePhase1 = 900;
+    options.StarePhase2 = 100;
+    options.StarePrecision = 4;
+    options.Save();
+    EXPECT_EQ(ControlUnit->Phase1Time, 900);
+    EXPECT_EQ(ControlUnit->Phase2Time, 100);
+    EXPECT_EQ(ControlUnit->Precision, 4);
+
+    // Without a detector there is nothing to hand the values to.
+    TControlUnit *unit = ControlUnit;
+    ControlUnit = nullptr;
+    TOptions alone(Path);
+    alone.Save();
+    ControlUnit = unit;
+    EXPECT_EQ(ControlUnit->Phase1Time, 900);
+}
+
+// A save that cannot write must leave the old file whole, raise nothing and keep the new
+// values in memory. Root may write anywhere, so the save runs in a forked child that has
+// given up root (as "nobody").
+TEST_F(OptionsTest, FailedSaveLeavesTheOldFileWhole)
+{
+    const std::string oldStyle = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "fast");
+    const struct {
+        const char *Name;
+        QFile::Permissions Folder;
+        QFile::Permissions File;
+    } cases[] = {
+        {"read-only folder", QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther,
+         QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther},
+        // Writing back what could not be read would drop the file's other sections.
+        {"unreadable file",
+         QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+             | QFile::WriteOther | QFile::ExeOther,
+         QFile::WriteOwner | QFile::WriteOther},
+    };
+    const QByteArray before = "[Other]\nA=1\n[Dwellpaint]\nPicWidth=640\n";
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        WriteFile(before);
+        ASSERT_TRUE(QFile::setPermissions(Path, c.File));
+        ASSERT_TRUE(QFile::setPermissions(Dir.path(), c.Folder));
+        EXPECT_EXIT(
+            {
+                if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+                    std::_Exit(2);
+                try {
+                    TOptions options(Path);
+                    options.PicWidth = 1234;
+                    options.StarePhase1 = 555;
+                    options.DefaultPath = QStringLiteral("/x/");
+                    options.Save();
+                    if (options.PicWidth != 1234 || options.DefaultPath != QStringLiteral("/x")
+                        || ControlUnit->Phase1Time != 555)
+                        std::_Exit(3);
+                } catch (...) {
+                    std::_Exit(4);
+                }
+                std::_Exit(0);
+            },
+            ::testing::ExitedWithCode(0), "");
+        QFile::setPermissions(Dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(Path, QFile::ReadOwner | QFile::WriteOwner);
+        EXPECT_EQ(ReadFile().toStdString(), before.toStdString());
+        EXPECT_EQ(QDir(Dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+                  QStringList{QStringLiteral("Dwellpaint.ini")});
+    }
+    GTEST_FLAG_SET(death_test_style, oldStyle);
+}
+
+} // namespace
