@@ -281,4 +281,16 @@ TEST_F(ColorChooser, CaptionsAsDesigned)
     EXPECT_TRUE(form->windowFlags() & Qt::FramelessWindowHint);
 }
 
+TEST_F(ColorChooser, OwnerIsActiveAgainAfterwards)
+{
+    QWidget owner;
+    owner.setGeometry(0, 0, 300, 200);
+    Activate(&owner);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+    TfrmColor chooser(&owner);
+    WhileModal(&chooser, [&] { chooser.ECBCancel->OnStare(unit.get()); });
+    EXPECT_EQ(chooser.Execute(false), ColorCancel);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&owner));
+}
+
 } // namespace

@@ -190,4 +190,16 @@ TEST_F(NumberChooser, WatchModeKeepsTheSliderAndTakeFromFiring)
     EXPECT_EQ(result, 2);
 }
 
+TEST_F(NumberChooser, OwnerIsActiveAgainAfterwards)
+{
+    QWidget owner;
+    owner.setGeometry(0, 0, 300, 200);
+    Activate(&owner);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+    TfrmNumber chooser(&owner);
+    WhileModal(&chooser, [&] { chooser.ECBTake->OnStare(unit.get()); });
+    EXPECT_EQ(chooser.Execute(1, 25, 7, {}, QStringLiteral("Please choose line width"), QString()), 7);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&owner));
+}
+
 } // namespace
