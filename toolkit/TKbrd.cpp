@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QThread>
+#include <algorithm>
 
 namespace {
 
@@ -73,7 +74,9 @@ TECButton *MakeButton(QWidget *parent, const QString &name, const QString &capti
     button->setObjectName(name);
     button->setText(caption);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    button->setFont(BoldSans(22));
+    // Word captions must fit the fixed-width buttons; single characters can be larger.
+    const bool word = caption.size() > 1 && caption != QStringLiteral("&&");
+    button->setFont(BoldSans(word ? 18 : 22));
     button->setFocusPolicy(Qt::NoFocus);
     button->CursorStyle = ecsHand;
     return button;
@@ -137,7 +140,6 @@ TKbrd::TKbrd(QWidget *owner) : QDialog(owner)
     if (!glyph.isNull()) {
         ECBHelp->setToolButtonStyle(Qt::ToolButtonIconOnly);
         ECBHelp->setIcon(QIcon(glyph));
-        ECBHelp->setIconSize(glyph.size());
     } else {
         // Without the glyph picture a large question mark stands in for it.
         ECBHelp->setFont(BoldSans(40));
@@ -229,6 +231,8 @@ void TKbrd::ApplyLayout(QSize screen)
     ECOK->setGeometry(l.OK);
     ECCancel->setGeometry(l.Cancel);
     ECBHelp->setGeometry(l.Help);
+    const int side = std::clamp(l.KH - 8, 16, 64);
+    ECBHelp->setIconSize(QSize(side, side));
 }
 
 QString TKbrd::KeyLower(int key)

@@ -75,7 +75,7 @@ TfrmMsg::TfrmMsg(QWidget *owner) : QDialog(owner)
     if (!glyph.isNull()) {
         ECBHelp->setToolButtonStyle(Qt::ToolButtonIconOnly);
         ECBHelp->setIcon(QIcon(glyph));
-        ECBHelp->setIconSize(QSize(48, 55));
+        ECBHelp->setIconSize(QSize(48, 48));
     } else {
         // Without the glyph picture a large question mark stands in for it.
         ECBHelp->setToolButtonStyle(Qt::ToolButtonTextOnly);

@@ -215,10 +215,12 @@ TEST(TECTrackBar, SidewaysMoveKeepsTheDwellAndPicksTheLastPosition)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&s.window));
 
     QTest::mouseMove(s.bar, QPoint(50, 20));
-    ASSERT_EQ(ControlUnit->Current(), s.bar);
+    // Under a real X server the move arrives a little later.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ControlUnit->Current() == s.bar; }, 2000));
     ControlUnit->TimerTick(); // warning phase
     ASSERT_TRUE(ControlUnit->Warning());
     QTest::mouseMove(s.bar, QPoint(500, 22));
+    QTest::qWaitFor([&] { return s.bar->LastX() == 500; }, 2000);
     EXPECT_TRUE(ControlUnit->Warning()) << "a sideways move restarted the dwell";
     ControlUnit->TimerTick(); // fires
     EXPECT_EQ(s.bar->Value(), 9);

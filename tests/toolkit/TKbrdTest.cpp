@@ -217,7 +217,7 @@ TEST(TKbrd, ExecuteReturnsTheTextOnlyAfterOK)
     EXPECT_EQ(ExecuteWhile([](TKbrd &k) {
                   for (TECButton *b : {k.Key(A), k.ECCaps, k.Key(B), k.ECOK}) {
                       QTest::mouseMove(b, b->rect().center());
-                      ASSERT_EQ(ControlUnit->Current(), b);
+                      ASSERT_TRUE(QTest::qWaitFor([&] { return ControlUnit->Current() == b; }, 2000));
                       ControlUnit->TimerTick();
                       ControlUnit->TimerTick();
                   }
@@ -275,4 +275,21 @@ TEST(TKbrd, CaptionsShowTheLowerCharacter)
     EXPECT_EQ(k.kbrd.Key(Amp)->text(), QStringLiteral("&&")); // one ampersand on screen
     EXPECT_EQ(k.kbrd.Key(Backspace)->text(), QStringLiteral("Backspace"));
     EXPECT_EQ(k.kbrd.Key(Space)->text(), QStringLiteral("Space"));
+}
+
+TEST(TKbrd, ActivatesThePreviousWindowAgainWhenItCloses)
+{
+    QWidget main;
+    main.setGeometry(0, 0, 200, 100);
+    main.show();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    QTimer::singleShot(0, [] {
+        if (auto *kbrd = qobject_cast<TKbrd *>(QApplication::activeModalWidget()))
+            kbrd->ECCancel->OnStare(ControlUnit);
+    });
+    EXPECT_EQ(TKbrd::Execute(&main), QString());
+    // The X server may hand the focus elsewhere a little after the keyboard has gone.
+    QTest::qWait(200);
+    EXPECT_EQ(QApplication::activeWindow(), &main);
 }

@@ -36,7 +36,8 @@ TMsgAnswer ShowMsgWhile(QWidget *owner, const QString &msg, TMsgButtons buttons,
 void Dwell(TECButton *button)
 {
     QTest::mouseMove(button, button->rect().center());
-    ASSERT_EQ(ControlUnit->Current(), button);
+    // Under a real X server the move arrives a little later.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ControlUnit->Current() == button; }, 2000));
     ControlUnit->TimerTick(); // warning phase
     ControlUnit->TimerTick(); // fires
 }
@@ -200,6 +201,7 @@ TEST(TfrmMsg, ActivatesThePreviousWindowAgainWhenItCloses)
     main.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
     ShowMsgWhile(&main, QStringLiteral("x"), mbsOK, mkInformation, QString(), [] { frmMsg->close(); });
-    QTest::qWait(20);
+    // The X server may hand the focus elsewhere a little after the box has gone.
+    QTest::qWait(200);
     EXPECT_EQ(QApplication::activeWindow(), &main);
 }
