@@ -273,11 +273,10 @@ void TKbrd::TxtfldChange()
         QThread::msleep(static_cast<unsigned long>(FlashTime));
     Txtfld->setPalette(normal);
     Txtfld->repaint();
-    if (Txtfld->text().size() > kMaxTextLength) {
-        QString text = Txtfld->text();
-        text.chop(1);
-        Txtfld->setText(text);
-    }
+    // A key adds one character, so this removes the last one (another change, another
+    // flash). Text pasted into the field is cut in one step instead of one flash per character.
+    if (Txtfld->text().size() > kMaxTextLength)
+        Txtfld->setText(Txtfld->text().left(kMaxTextLength));
 }
 
 void TKbrd::ECUnCapsClick(QObject *)

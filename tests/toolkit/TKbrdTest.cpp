@@ -164,6 +164,15 @@ TEST(TKbrd, TextHoldsAtMost99Characters)
     EXPECT_EQ(changes.count(), 2);
 }
 
+TEST(TKbrd, LongTextPutIntoTheFieldIsCutTo99)
+{
+    Keyboard k;
+    QSignalSpy changes(k.kbrd.Txtfld, &QLineEdit::textChanged);
+    k.kbrd.Txtfld->setText(QString(150, QLatin1Char('x')) + QStringLiteral("yz"));
+    EXPECT_EQ(k.Text(), QString(99, QLatin1Char('x')));
+    EXPECT_EQ(changes.count(), 2);
+}
+
 // Records the field's background at every paint of the field.
 class PaintRecorder : public QObject {
 public:
