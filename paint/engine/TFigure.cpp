@@ -1,8 +1,10 @@
 #include "TFigure.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 TFigure TFigure::Rectangle(QPoint a, QPoint b)
 {
@@ -72,9 +74,14 @@ void TFigure::Draw(QPainter &painter) const
         // x, y, width, height with a width of r - l: the outline runs through both corners.
         painter.drawRect(box.left(), box.top(), box.right() - box.left(), box.bottom() - box.top());
         break;
-    case fkEllipse:
-        painter.drawEllipse(box.left(), box.top(), box.right() - box.left(), box.bottom() - box.top());
+    case fkEllipse: {
+        // As a path: the painter's aliased ellipse shortcut overshoots at the ends of flat
+        // ellipses of odd size by up to a few dozen pixels.
+        QPainterPath path;
+        path.addEllipse(QRectF(box.left(), box.top(), box.right() - box.left(), box.bottom() - box.top()));
+        painter.drawPath(path);
         break;
+    }
     case fkPolygon:
         painter.drawPolygon(FPoints.data(), int(FPoints.size()), Qt::OddEvenFill);
         break;
@@ -117,14 +124,6 @@ void SegmentSpans(QPointF a, QPointF b, double margin, const QRect &bounds, std:
     }
 }
 
-// Half the extent of an ellipse with half-axes a, b at height dy from its centre; -1 outside.
-double EllipseHalfWidth(double a, double b, double dy)
-{
-    if (a <= 0 || b <= 0 || std::abs(dy) > b)
-        return -1;
-    return a * std::sqrt(std::max(0.0, 1.0 - (dy * dy) / (b * b)));
-}
-
 } // namespace
 
 void TFigure::OutlineSpans(int penWidth, const QRect &bounds, std::vector<TRowSpan> &spans) const
@@ -146,37 +145,20 @@ void TFigure::OutlineSpans(int penWidth, const QRect &bounds, std::vector<TRowSp
         break;
     }
     case fkEllipse: {
-        // The ring between an outer and an inner ellipse; the widening also absorbs the
-        // curve approximation the painter uses, which grows with the radius.
+        // A polygon close to the ellipse, its chords at most half a pixel off the curve; the
+        // painter's own curve approximation strays by up to about a thousandth of the radius.
         const double a = (box.right() - box.left()) / 2.0, b = (box.bottom() - box.top()) / 2.0;
         const double cx = box.left() + a, cy = box.top() + b;
-        const double m = margin + std::max(a, b) / 500.0;
-        const int rowFirst = std::max(bounds.top(), int(std::floor(cy - b - m)));
-        const int rowLast = std::min(bounds.bottom(), int(std::ceil(cy + b + m)));
-        for (int y = rowFirst; y <= rowLast; ++y) {
-            // Widest extent of the outer ellipse and narrowest of the inner one over the
-            // pixel row [y - 0.5, y + 0.5].
-            const double d0 = std::abs(y - 0.5 - cy), d1 = std::abs(y + 0.5 - cy);
-            const double nearest = (y - 0.5 <= cy && cy <= y + 0.5) ? 0.0 : std::min(d0, d1);
-            const double outer = EllipseHalfWidth(a + m, b + m, nearest);
-            const double inner = EllipseHalfWidth(a - m, b - m, std::max(d0, d1));
-            if (outer < 0)
-                continue;
-            if (inner < 1.0) {
-                const int from = std::max(bounds.left(), int(std::floor(cx - outer)));
-                const int to = std::min(bounds.right(), int(std::ceil(cx + outer)));
-                if (from <= to)
-                    spans.push_back({y, from, to});
-                continue;
-            }
-            const int lFrom = std::max(bounds.left(), int(std::floor(cx - outer)));
-            const int lTo = std::min(bounds.right(), int(std::ceil(cx - inner)));
-            const int rFrom = std::max(bounds.left(), int(std::floor(cx + inner)));
-            const int rTo = std::min(bounds.right(), int(std::ceil(cx + outer)));
-            if (lFrom <= lTo)
-                spans.push_back({y, lFrom, lTo});
-            if (rFrom <= rTo)
-                spans.push_back({y, rFrom, rTo});
+        const double radius = std::max({a, b, 1.0});
+        const double step = 2 * std::acos(1 - 0.5 / radius);
+        const int n = std::clamp(int(std::ceil(2 * std::numbers::pi / step)), 16, 1 << 16);
+        const double m = margin + 0.5 + radius / 1000.0;
+        QPointF previous(cx + a, cy);
+        for (int i = 1; i <= n; ++i) {
+            const double t = 2 * std::numbers::pi * i / n;
+            const QPointF next(cx + a * std::cos(t), cy + b * std::sin(t));
+            SegmentSpans(previous, next, m, bounds, spans);
+            previous = next;
         }
         break;
     }

@@ -12,10 +12,13 @@ std::uint32_t NotXorValue(TColor color)
     return ~ColorToRgb(color) & 0x00FFFFFFu;
 }
 
+// Mask values of outline and inside pixels (premultiplied, opaque).
+constexpr QRgb PenMark = 0xFFFFFFFFu;
+constexpr QRgb BrushMark = 0xFF0000FFu;
+
 QPen MaskPen(int width)
 {
-    QPen pen(QColor(Qt::white), std::max(1, width), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    return pen;
+    return QPen(QColor::fromRgb(PenMark), std::max(1, width), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
 } // namespace
@@ -25,40 +28,37 @@ void TNotXorPainter::Draw(QImage &picture, const TFigure &figure, const TPen &pe
     if (picture.isNull() || figure.Kind() == TFigure::fkNone)
         return;
     if (FMask.size() != picture.size()) {
-        FMask = QImage(picture.size(), QImage::Format_RGB32);
+        FMask = QImage(picture.size(), QImage::Format_ARGB32_Premultiplied);
         FMask.fill(0u);
     }
     const QRect bounds = picture.rect();
 
-    // A white brush leaves every pixel as it is (NOT (p XOR white) = p): skip its pass.
+    // A white brush leaves every pixel as it is (NOT (p XOR white) = p): its pass is skipped.
+    // Otherwise the inside is marked first and the outline over it, so that every pixel gets
+    // either the pen's or the brush's change, never both.
     const std::uint32_t brushXor = NotXorValue(brush.Color);
-    if (figure.IsClosed() && brush.Style == bsSolid && brushXor != 0) {
-        {
-            QPainter p(&FMask);
-            p.setRenderHint(QPainter::Antialiasing, false);
-            p.setPen(Qt::NoPen);
-            p.setBrush(QColor(Qt::white));
-            figure.Draw(p);
-        }
-        FSpans.clear();
-        figure.AreaSpans(pen.Width, bounds, FSpans);
-        ApplyMask(picture, brushXor);
-    }
-
-    const std::uint32_t penXor = NotXorValue(pen.Color);
+    const bool fill = figure.IsClosed() && brush.Style == bsSolid && brushXor != 0;
     {
         QPainter p(&FMask);
         p.setRenderHint(QPainter::Antialiasing, false);
+        if (fill) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor::fromRgb(BrushMark));
+            figure.Draw(p);
+        }
         p.setPen(MaskPen(pen.Width));
         p.setBrush(Qt::NoBrush);
         figure.Draw(p);
     }
     FSpans.clear();
-    figure.OutlineSpans(pen.Width, bounds, FSpans);
-    ApplyMask(picture, penXor);
+    if (fill)
+        figure.AreaSpans(pen.Width, bounds, FSpans);
+    else
+        figure.OutlineSpans(pen.Width, bounds, FSpans);
+    ApplyMask(picture, NotXorValue(pen.Color), brushXor);
 }
 
-void TNotXorPainter::ApplyMask(QImage &picture, std::uint32_t xorValue)
+void TNotXorPainter::ApplyMask(QImage &picture, std::uint32_t penXor, std::uint32_t brushXor)
 {
     std::sort(FSpans.begin(), FSpans.end(), [](const TRowSpan &a, const TRowSpan &b) {
         return a.Y != b.Y ? a.Y < b.Y : a.X0 < b.X0;
@@ -82,7 +82,7 @@ void TNotXorPainter::ApplyMask(QImage &picture, std::uint32_t xorValue)
         std::uint32_t *d = pic + y * picStride;
         for (int x = x0; x <= x1; ++x) {
             if (m[x]) {
-                d[x] ^= xorValue;
+                d[x] ^= m[x] == PenMark ? penXor : brushXor;
                 m[x] = 0;
             }
         }

@@ -8,7 +8,7 @@
 #include <vector>
 
 // Draws figures in the NOT-XOR mix mode: every pixel the pen touches becomes
-// NOT (pixel XOR pen colour), every pixel only the brush touches NOT (pixel XOR brush
+// NOT (pixel XOR pen colour), every other pixel the brush touches NOT (pixel XOR brush
 // colour). Each pixel is changed at most once per figure, so drawing the same figure twice
 // restores the picture exactly.
 //
@@ -27,7 +27,7 @@ public:
     bool MaskIsClear() const;
 
 private:
-    void ApplyMask(QImage &picture, std::uint32_t xorValue);
+    void ApplyMask(QImage &picture, std::uint32_t penXor, std::uint32_t brushXor);
 
     QImage FMask;
     std::vector<TRowSpan> FSpans;
