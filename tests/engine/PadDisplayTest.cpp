@@ -1,0 +1,73 @@
+// The pad's displayed image: the picture copied 1:1 with the raster marks over it.
+#include "PadDisplay.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+namespace {
+
+QImage White(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(0xFFFFFFFFu);
+    return image;
+}
+
+int BlackPixels(const QImage &image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixel(x, y) == 0xFF000000u;
+    return count;
+}
+
+TEST(PadDisplay, RasterMarksSitAtEveryNodeInsideThePad)
+{
+    QImage display = White(800, 600);
+    DrawRaster(display, 15);
+    // 54 x 40 nodes of three pixels each.
+    EXPECT_EQ(BlackPixels(display), 54 * 40 * 3);
+    for (QPoint p : {QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), QPoint(0, 15), QPoint(795, 585), QPoint(796, 585),
+                     QPoint(795, 586)})
+        EXPECT_EQ(display.pixel(p), 0xFF000000u) << p.x() << "," << p.y();
+    for (QPoint p : {QPoint(1, 1), QPoint(2, 0), QPoint(799, 599), QPoint(796, 586)})
+        EXPECT_EQ(display.pixel(p), 0xFFFFFFFFu) << p.x() << "," << p.y();
+
+    // Nodes on the last row and column draw what fits.
+    QImage edge = White(31, 31);
+    DrawRaster(edge, 15);
+    EXPECT_EQ(BlackPixels(edge), 9 * 3 - 3 - 3); // no (31, y) and no (x, 31)
+    EXPECT_EQ(edge.pixel(30, 30), 0xFF000000u);
+}
+
+TEST(PadDisplay, NoRasterAtZeroOrBelow)
+{
+    for (int raster : {0, -5}) {
+        QImage display = White(100, 100);
+        DrawRaster(display, raster);
+        EXPECT_EQ(BlackPixels(display), 0);
+    }
+}
+
+TEST(PadDisplay, ShowPictureCopiesWithoutSharingSoMarksNeverReachThePicture)
+{
+    QImage picture = White(200, 100);
+    picture.setPixel(10, 10, 0xFF123456u);
+    QImage display = White(200, 100);
+    const uchar *buffer = display.constBits();
+    ShowPicture(picture, display);
+    EXPECT_EQ(display.constBits(), buffer); // drawn into its own buffer
+    EXPECT_TRUE(display == picture);
+    DrawRaster(display, 15);
+    EXPECT_EQ(BlackPixels(picture), 0);
+
+    // A display of another size keeps its size and takes the overlapping part.
+    QImage small = White(50, 300);
+    ShowPicture(picture, small);
+    EXPECT_EQ(small.size(), QSize(50, 300));
+    EXPECT_EQ(small.pixel(10, 10), 0xFF123456u);
+    EXPECT_EQ(small.pixel(10, 200), 0xFFFFFFFFu);
+}
+
+} // namespace

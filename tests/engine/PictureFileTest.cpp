@@ -1,0 +1,444 @@
+// Picture files: JPEG and Windows bitmap by name, round trips, and every kind of bad input.
+#include "EngineFixture.h"
+
+#include "EPictureFile.h"
+#include "TJpegCodec.h"
+#include "TPictureFile.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+class PictureFiles : public EngineTest {
+protected:
+    QString PathOf(const QString &name) const { return Dir.filePath(name); }
+
+    void WriteFile(const QString &name, const QByteArray &data) const
+    {
+        QFile file(PathOf(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(data);
+    }
+
+    static QByteArray ReadFile(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // A smooth, photo-like picture: JPEG keeps it within a few levels per channel.
+    static QImage Gradient(int width, int height)
+    {
+        QImage picture(width, height, QImage::Format_RGB32);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                picture.setPixel(x, y, qRgb(x * 255 / width, y * 255 / height, 128));
+        return picture;
+    }
+
+    static QByteArray Encode(const QImage &picture)
+    {
+        QByteArray data;
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::WriteOnly);
+        QString reason;
+        EXPECT_EQ(TJpegCodec::Write(picture, buffer, reason), TJpegCodec::jrOk) << reason.toStdString();
+        return data;
+    }
+
+    static int MaxDifference(const QImage &a, const QImage &b)
+    {
+        int worst = 0;
+        for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+            for (int x = 0; x < std::min(a.width(), b.width()); ++x) {
+                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                  std::abs(qBlue(p) - qBlue(q))});
+            }
+        return worst;
+    }
+
+    // A renderer with two completed figures, one undone: a ring whose every part can be
+    // checked after a failed operation.
+    void MakeHistory(TPaint &paint)
+    {
+        TPaintInfo info;
+        Place(info, ptRectangle, {QPoint(10, 10), QPoint(50, 50)});
+        paint.Commit(info);
+        Place(info, ptEllipse, {QPoint(100, 10), QPoint(150, 50)});
+        paint.Commit(info);
+        paint.Undo();
+    }
+
+    struct Snapshot {
+        std::vector<QImage> Places;
+        int Index;
+        int UndoSteps;
+        bool Unchanged;
+    };
+
+    static Snapshot Take(const TPaint &paint)
+    {
+        Snapshot s{{}, paint.Index(), paint.UndoSteps(), paint.Unchanged()};
+        for (int place = 0; place < TPaint::RingSize; ++place)
+            s.Places.push_back(paint.Picture(place).copy());
+        return s;
+    }
+
+    static void ExpectSame(const TPaint &paint, const Snapshot &s, const std::string &what)
+    {
+        EXPECT_EQ(paint.Index(), s.Index) << what;
+        EXPECT_EQ(paint.UndoSteps(), s.UndoSteps) << what;
+        EXPECT_EQ(paint.Unchanged(), s.Unchanged) << what;
+        for (int place = 0; place < TPaint::RingSize; ++place)
+            EXPECT_TRUE(paint.Picture(place) == s.Places[place]) << what << " place " << place;
+    }
+};
+
+TEST(PictureNames, OnlyExactLowerCaseJpegEndingsMeanJpeg)
+{
+    const std::pair<const char *, bool> cases[] = {
+        {"a.jpg", true},   {"a.jpeg", true},   {"/x/y/a.b.jpg", true}, {"a.JPG", false}, {"a.Jpeg", false},
+        {"a.jpg.bmp", false}, {"a.bmp", false}, {"a.png", false},      {"ajpg", false},  {"a.jpe", false},
+        {".jpg", true},
+    };
+    for (auto [name, jpeg] : cases)
+        EXPECT_EQ(TPictureFile::IsJpegName(QString::fromLatin1(name)), jpeg) << name;
+}
+
+TEST_F(PictureFiles, SavedFileTypeFollowsTheName)
+{
+    TPaint paint;
+    for (auto [name, format] : {std::pair{"p.jpg", "jpeg"}, std::pair{"p.jpeg", "jpeg"}, std::pair{"p.JPG", "bmp"},
+                                std::pair{"p.png", "bmp"}, std::pair{"p", "bmp"}}) {
+        paint.SaveToFile(PathOf(QString::fromLatin1(name)));
+        QImageReader reader(PathOf(QString::fromLatin1(name)));
+        reader.setDecideFormatFromContent(true);
+        EXPECT_EQ(reader.format(), QByteArray(format)) << name;
+    }
+}
+
+TEST_F(PictureFiles, BitmapRoundTripIsExactAndBringsItsOwnSize)
+{
+    Settings->PicWidth = 160;
+    Settings->PicHeight = 90;
+    TPaint source;
+    FillNoise(source.CurrentPicture(), 21);
+    source.SaveToFile(PathOf("noise.bmp"));
+
+    Settings->PicWidth = 800;
+    Settings->PicHeight = 600;
+    TPaint paint;
+    MakeHistory(paint);
+    const int index = paint.Index();
+    paint.LoadFromFile(PathOf("noise.bmp"));
+    EXPECT_TRUE(paint.CurrentPicture() == source.CurrentPicture());
+    EXPECT_EQ(paint.CurrentPicture().format(), QImage::Format_RGB32);
+    EXPECT_TRUE(paint.Unchanged());
+    EXPECT_EQ(paint.Index(), index);
+    EXPECT_EQ(paint.UndoSteps(), 1);
+
+    // The next figure keeps the loaded size; undo goes back to the 800 x 600 picture.
+    TPaintInfo info;
+    Place(info, ptLine, {QPoint(0, 0), QPoint(20, 20)});
+    paint.Commit(info);
+    EXPECT_EQ(paint.CurrentPicture().size(), QSize(800, 600));
+    EXPECT_EQ(ColorAt(paint.CurrentPicture(), 150, 80), ColorAt(source.CurrentPicture(), 150, 80));
+    paint.Undo();
+    EXPECT_EQ(paint.CurrentPicture().size(), QSize(160, 90));
+}
+
+TEST_F(PictureFiles, JpegRoundTripStaysClose)
+{
+    TPaint paint;
+    paint.CurrentPicture() = Gradient(800, 600);
+    const QImage original = paint.CurrentPicture().copy();
+    paint.SaveToFile(PathOf("g.jpeg"));
+    EXPECT_TRUE(paint.Unchanged());
+    const QByteArray data = ReadFile(PathOf("g.jpeg"));
+    ASSERT_GT(data.size(), 100);
+    EXPECT_EQ(data.left(2), QByteArray("\xFF\xD8"));
+
+    TPaint other;
+    other.LoadFromFile(PathOf("g.jpeg"));
+    EXPECT_LE(MaxDifference(other.CurrentPicture(), original), 8);
+    EXPECT_EQ(other.CurrentPicture().size(), QSize(800, 600));
+}
+
+TEST_F(PictureFiles, SmallerJpegChangesOnlyTheTopLeftAndLargerIsCutOff)
+{
+    WriteFile("small.jpg", Encode(Gradient(400, 300)));
+    TPaint paint;
+    FillColor(paint.CurrentPicture(), RGBToColor(255, 0, 255));
+    TPaintInfo info;
+    Place(info, ptRectangle, {QPoint(100, 100), QPoint(120, 120)});
+    paint.Commit(info); // a figure: the flag becomes false, so the load must set it again
+    ASSERT_FALSE(paint.Unchanged());
+    paint.LoadFromFile(PathOf("small.jpg"));
+    EXPECT_EQ(paint.CurrentPicture().size(), QSize(800, 600));
+    EXPECT_TRUE(Changed(paint.CurrentPicture(), RGBToColor(255, 0, 255)).united(QRect(0, 0, 400, 300))
+                == QRect(0, 0, 400, 300));
+    EXPECT_LE(MaxDifference(paint.CurrentPicture().copy(0, 0, 400, 300), Gradient(400, 300)), 8);
+    EXPECT_TRUE(paint.Unchanged());
+
+    WriteFile("large.jpg", Encode(Gradient(1000, 700)));
+    paint.LoadFromFile(PathOf("large.jpg"));
+    EXPECT_EQ(paint.CurrentPicture().size(), QSize(800, 600));
+    EXPECT_LE(MaxDifference(paint.CurrentPicture(), Gradient(1000, 700).copy(0, 0, 800, 600)), 8);
+}
+
+TEST_F(PictureFiles, GreyJpegIsReadInColourFormat)
+{
+    QImage grey(64, 48, QImage::Format_Grayscale8);
+    grey.fill(100);
+    grey.save(PathOf("grey.jpg"), "JPEG", 95);
+    TPaint paint;
+    paint.LoadFromFile(PathOf("grey.jpg"));
+    EXPECT_NEAR(qRed(paint.CurrentPicture().pixel(10, 10)), 100, 2);
+    EXPECT_EQ(paint.CurrentPicture().pixel(10, 10) >> 24, 0xFFu);
+    EXPECT_EQ(ColorAt(paint.CurrentPicture(), 100, 100), clWhite);
+}
+
+TEST_F(PictureFiles, SaveLeavesTheRubberBandOutOfTheFile)
+{
+    TPaint paint;
+    TPaintInfo info;
+    info.Hold = true;
+    Place(info, ptRectangle, {QPoint(100, 100)});
+    info.Points[1] = QPoint(300, 300);
+    paint.Preview(info);
+    const QImage shown = paint.CurrentPicture().copy();
+    paint.SaveToFile(PathOf("band.bmp"));
+    EXPECT_TRUE(paint.CurrentPicture() == shown); // the band stays on screen
+    QImage saved(PathOf("band.bmp"));
+    EXPECT_TRUE(Changed(saved, clWhite).isEmpty());
+}
+
+TEST_F(PictureFiles, LoadDrawsOverThePictureWithoutTheRubberBand)
+{
+    WriteFile("small.jpg", Encode(Gradient(50, 50)));
+    TPaint paint;
+    TPaintInfo info;
+    Place(info, ptRectangle, {QPoint(20, 20)});
+    info.Points[1] = QPoint(300, 300);
+    paint.Preview(info);
+    paint.LoadFromFile(PathOf("small.jpg"));
+    EXPECT_TRUE(Changed(paint.CurrentPicture(), clWhite).united(QRect(0, 0, 50, 50)) == QRect(0, 0, 50, 50));
+    EXPECT_EQ(paint.LastPreview().Tool, ptWatch);
+    // The next move does not "remove" a band that is no longer there.
+    paint.Preview(info);
+    TPaintInfo pipette;
+    Place(pipette, ptFillPipette, {});
+    paint.Preview(pipette);
+    EXPECT_TRUE(Changed(paint.CurrentPicture(), clWhite).united(QRect(0, 0, 50, 50)) == QRect(0, 0, 50, 50));
+}
+
+// Bad input: a clear error of the right kind, and nothing of the picture, the ring or the
+// flag lost.
+QByteArray BitmapHeader(int width, int height, int bitCount, int dataBytes)
+{
+    QByteArray h(54, '\0');
+    auto put = [&](int offset, quint32 value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            h[offset + i] = char((value >> (8 * i)) & 0xFF);
+    };
+    h[0] = 'B';
+    h[1] = 'M';
+    put(2, quint32(54 + dataBytes), 4);
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, quint32(width), 4);
+    put(22, quint32(height), 4);
+    put(26, 1, 2);
+    put(28, quint32(bitCount), 2);
+    put(34, quint32(dataBytes), 4);
+    return h;
+}
+
+// A JPEG whose frame header claims another size.
+QByteArray WithJpegSize(QByteArray jpeg, int width, int height)
+{
+    for (int i = 2; i + 9 < jpeg.size(); ++i) {
+        if (quint8(jpeg[i]) == 0xFF && (quint8(jpeg[i + 1]) == 0xC0 || quint8(jpeg[i + 1]) == 0xC2)) {
+            jpeg[i + 5] = char(height >> 8);
+            jpeg[i + 6] = char(height & 0xFF);
+            jpeg[i + 7] = char(width >> 8);
+            jpeg[i + 8] = char(width & 0xFF);
+            return jpeg;
+        }
+    }
+    ADD_FAILURE() << "no frame header";
+    return jpeg;
+}
+
+TEST_F(PictureFiles, BadFilesAreRefusedWithTheirKindOfError)
+{
+    QImage noise(300, 200, QImage::Format_RGB32);
+    FillNoise(noise, 2);
+    const QByteArray jpeg = Encode(noise);
+    QByteArray bmp;
+    {
+        QBuffer buffer(&bmp);
+        buffer.open(QIODevice::WriteOnly);
+        noise.save(&buffer, "BMP");
+    }
+    QByteArray huge = BitmapHeader(100000, 100000, 24, 64);
+    huge.append(64, '\x7F');
+    QByteArray garbage(5000, '\0');
+    for (int i = 0; i < garbage.size(); ++i)
+        garbage[i] = char((i * 7919) % 251);
+
+    WriteFile("garbage.jpg", garbage);
+    WriteFile("garbage.bmp", garbage);
+    WriteFile("empty.jpg", QByteArray());
+    WriteFile("cut.jpg", jpeg.left(jpeg.size() / 2));
+    WriteFile("cut.bmp", bmp.left(bmp.size() / 2));
+    WriteFile("huge.jpg", WithJpegSize(jpeg, 65535, 65535));
+    WriteFile("huge.bmp", huge);
+    WriteFile("jpeg-as.bmp", jpeg); // a bitmap name holds what a bitmap reader cannot read
+    QDir(Dir.path()).mkdir(QStringLiteral("folder.jpg"));
+
+    const std::pair<const char *, EPictureFile::TKind> cases[] = {
+        {"missing.jpg", EPictureFile::pfCannotOpen}, {"missing.bmp", EPictureFile::pfCannotOpen},
+        {"folder.jpg", EPictureFile::pfCannotOpen},  {"garbage.jpg", EPictureFile::pfNotAPicture},
+        {"garbage.bmp", EPictureFile::pfNotAPicture}, {"empty.jpg", EPictureFile::pfNotAPicture},
+        {"cut.jpg", EPictureFile::pfNotAPicture},     {"cut.bmp", EPictureFile::pfNotAPicture},
+        {"huge.jpg", EPictureFile::pfNotAPicture},    {"huge.bmp", EPictureFile::pfNotAPicture},
+        {"jpeg-as.bmp", EPictureFile::pfNotAPicture},
+    };
+    TPaint paint;
+    MakeHistory(paint);
+    const Snapshot before = Take(paint);
+    for (auto [name, kind] : cases) {
+        try {
+            paint.LoadFromFile(PathOf(QString::fromLatin1(name)));
+            ADD_FAILURE() << name << " was loaded";
+        } catch (const EPictureFile &e) {
+            EXPECT_EQ(e.Kind(), kind) << name << ": " << e.what();
+            EXPECT_FALSE(e.Reason().isEmpty()) << name;
+            EXPECT_TRUE(e.Message().contains(PathOf(QString::fromLatin1(name)))) << name;
+        }
+        ExpectSame(paint, before, name);
+    }
+}
+
+TEST_F(PictureFiles, HugeClaimsAreRefusedBeforeReadingPixels)
+{
+    // A header that claims a picture inside the limit but brings no pixels is cut off, too.
+    QByteArray claim = BitmapHeader(16000, 16000, 32, 16000 * 16000 * 4);
+    WriteFile("claim.bmp", claim);
+    TPaint paint;
+    EXPECT_THROW(paint.LoadFromFile(PathOf("claim.bmp")), EPictureFile);
+    EXPECT_EQ(paint.CurrentPicture().size(), QSize(800, 600));
+}
+
+TEST_F(PictureFiles, UnreadableFileCannotBeOpened)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root reads files whatever their mode";
+    TPaint paint;
+    paint.SaveToFile(PathOf("locked.bmp"));
+    ASSERT_EQ(chmod(QFile::encodeName(PathOf("locked.bmp")).constData(), 0), 0);
+    try {
+        paint.LoadFromFile(PathOf("locked.bmp"));
+        ADD_FAILURE() << "loaded";
+    } catch (const EPictureFile &e) {
+        EXPECT_EQ(e.Kind(), EPictureFile::pfCannotOpen);
+    }
+}
+
+TEST_F(PictureFiles, SaveIntoAMissingFolderCannotCreateAndChangesNothing)
+{
+    TPaint paint;
+    MakeHistory(paint);
+    TPaintInfo info;
+    Place(info, ptLine, {QPoint(0, 0), QPoint(5, 5)});
+    paint.Commit(info);
+    const Snapshot before = Take(paint);
+    for (const char *name : {"no/such/folder/p.jpg", "no/such/folder/p.bmp"}) {
+        try {
+            paint.SaveToFile(PathOf(QString::fromLatin1(name)));
+            ADD_FAILURE() << name << " saved";
+        } catch (const EPictureFile &e) {
+            EXPECT_EQ(e.Kind(), EPictureFile::pfCannotCreate) << name;
+        }
+        ExpectSame(paint, before, name);
+    }
+    EXPECT_THROW(paint.SaveToFile(Dir.path()), EPictureFile);
+}
+
+// A write that fails half-way (the file size limit stands in for a full disk) leaves the
+// existing file as it was and no temporary file behind.
+TEST_F(PictureFiles, FailedSaveKeepsTheExistingFile)
+{
+    TPaint paint;
+    FillNoise(paint.CurrentPicture(), 5);
+    for (const char *name : {"keep.bmp", "keep.jpg"}) {
+        const QString path = PathOf(QString::fromLatin1(name));
+        WriteFile(QString::fromLatin1(name), QByteArray("the old content"));
+        TPaintInfo info;
+        Place(info, ptLine, {QPoint(0, 0), QPoint(5, 5)});
+        paint.Commit(info);
+        const Snapshot before = Take(paint);
+
+        rlimit old{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = old;
+        small.rlim_cur = 4096;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        bool failed = false;
+        try {
+            paint.SaveToFile(path);
+        } catch (const EPictureFile &e) {
+            failed = true;
+            EXPECT_EQ(e.Kind(), EPictureFile::pfWriteFailed) << name;
+        }
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+
+        EXPECT_TRUE(failed) << name;
+        EXPECT_EQ(ReadFile(path), QByteArray("the old content")) << name;
+        ExpectSame(paint, before, name);
+        EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files).filter(QString::fromLatin1(name)).size(), 1) << name;
+    }
+}
+
+// The encoder's own refusal (a side beyond what JPEG can hold) is an error, not an exit.
+TEST_F(PictureFiles, EncoderErrorIsReportedAndKeepsTheExistingFile)
+{
+    WriteFile("wide.jpg", QByteArray("old"));
+    const QImage wide(70000, 1, QImage::Format_RGB32);
+    try {
+        TPictureFile::Save(wide, PathOf("wide.jpg"));
+        ADD_FAILURE() << "saved";
+    } catch (const EPictureFile &e) {
+        EXPECT_EQ(e.Kind(), EPictureFile::pfWriteFailed);
+        EXPECT_FALSE(e.Reason().isEmpty());
+    }
+    EXPECT_EQ(ReadFile(PathOf("wide.jpg")), QByteArray("old"));
+}
+
+TEST_F(PictureFiles, SuccessfulSaveSetsUnchangedAndReplacesTheFile)
+{
+    TPaint paint;
+    WriteFile("p.bmp", QByteArray("old"));
+    TPaintInfo info;
+    Place(info, ptLine, {QPoint(0, 0), QPoint(5, 5)});
+    paint.Commit(info);
+    ASSERT_FALSE(paint.Unchanged());
+    paint.SaveToFile(PathOf("p.bmp"));
+    EXPECT_TRUE(paint.Unchanged());
+    EXPECT_TRUE(QImage(PathOf("p.bmp")) == paint.CurrentPicture());
+}
+
+} // namespace
