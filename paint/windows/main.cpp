@@ -1,17 +1,42 @@
+// Start of the paint program: the dwell detector, the settings, then the windows in their
+// fixed order; the main window comes first and stays until the program ends.
 #include "TControlUnit.h"
+#include "TOptions.h"
+#include "TfrmColor.h"
+#include "TfrmMain.h"
+#include "TfrmNumber.h"
+#include "TfrmTools.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QScreen>
-#include <QWidget>
 
 int main(int argc, char **argv)
 {
+    // Reading and warping the pointer needs X11 (under Wayland through XWayland).
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Dwellpaint"));
+    QIcon icon(QStringLiteral(":/icons/dwellpaint.png"));
+    icon.addFile(QStringLiteral(":/icons/dwellpaint_48.png"));
+    QApplication::setWindowIcon(icon);
+
     ControlUnit = new TControlUnit();
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("Dwellpaint"));
-    window.setGeometry(window.screen()->geometry());
-    window.show();
+    // Loads Dwellpaint.ini from the program folder and hands the dwell times to ControlUnit.
+    Options = new TOptions();
+
+    frmMain = new TfrmMain();
+    frmNumber = new TfrmNumber();
+    frmColor = new TfrmColor();
+    frmTools = new TfrmTools();
+    // The document menu, the options window and the file dialogs join here; the menu is
+    // attached through frmMain->OpenDocumentMenu.
+
+    // Without a window manager a maximise request changes nothing: cover the screen.
+    frmMain->setGeometry(frmMain->screen()->geometry());
+    frmMain->show();
+    frmMain->activateWindow();
     return app.exec();
 }

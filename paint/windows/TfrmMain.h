@@ -1,0 +1,99 @@
+#pragma once
+
+#include "TColor.h"
+
+#include <QFrame>
+#include <QImage>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class QLabel;
+class TECButton;
+class TECCenteredImage;
+class TECDrawPad;
+
+// The paint program's main window: borderless and covering the screen, with the drawing pad
+// in the middle, the menu strip along the top, the tools strip down the left side and the
+// status bar along the bottom (Hold, the two colour swatches, the status line and help).
+class TfrmMain : public QWidget {
+    Q_OBJECT
+public:
+    // Where every control lies for a window of a given size, in window coordinates (which are
+    // screen coordinates, since the window covers the screen).
+    struct TLayout {
+        QRect panMenu, panTools, panBottom;
+        QRect ECBWatch, ECIMenu;
+        QRect ECITools;
+        QRect ECDrawPad;
+        QRect ECBHold, Label1, imForecolor, Label2, imBackcolor, lblStatus, ECBHelp;
+    };
+
+    static constexpr int StripSize = 57;
+    static constexpr int PadLeft = 56;
+    static constexpr int PadTop = 56;
+
+    explicit TfrmMain(QWidget *parent = nullptr);
+    ~TfrmMain() override;
+
+    // The layout for a window of `window` pixels and a picture of `picture` pixels.
+    static TLayout ComputeLayout(QSize window, QSize picture);
+    // The picture size of the settings (PicWidth x PicHeight).
+    static QSize PictureSize();
+
+    // Brings the status line, the swatches and the Watch button into line with the paint
+    // state. The pad calls it after every completed figure, with itself as sender.
+    void RefreshStatus(QObject *sender = nullptr);
+
+    void ECIMenuStare(QObject *sender);
+    void ECIToolsStare(QObject *sender);
+    void ECBWatchStare(QObject *sender);
+    void ECBHoldStare(QObject *sender);
+    void ECBHelpStare(QObject *sender);
+
+    // Where the document menu opens: the menu's Execute with the pad goes here. Until the menu
+    // window exists nothing is assigned and a dwell on the menu strip opens nothing.
+    std::function<void(TECDrawPad *pad)> OpenDocumentMenu;
+    // Starts the help viewer; the help launch by default, replaceable so that nothing is
+    // started where no viewer is wanted.
+    std::function<void(const QString &topic)> HelpStarter;
+
+    QFrame *panMenu;
+    TECCenteredImage *ECIMenu;
+    TECButton *ECBWatch;
+    TECButton *ECBSketch;
+    QFrame *panTools;
+    TECCenteredImage *ECITools;
+    TECDrawPad *ECDrawPad;
+    QFrame *panBottom;
+    TECButton *ECBHold;
+    TECButton *ECBNotHold;
+    QLabel *Label1;
+    QLabel *imForecolor;
+    QLabel *Label2;
+    QLabel *imBackcolor;
+    QLabel *lblStatus;
+    TECButton *ECBHelp;
+
+    // The pictures the two swatches show now.
+    const QImage &ForecolorPicture() const { return FForecolor; }
+    const QImage &BackcolorPicture() const { return FBackcolor; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void FormCreate();
+    void FormResize();
+    // Draws a swatch as the image control's canvas would: filled with `color` inside a
+    // one-pixel black frame.
+    static void DrawSwatch(QImage &picture, QLabel *target, TColor color);
+
+    QImage FForecolor;
+    QImage FBackcolor;
+};
+
+// The program's main window, the first window created.
+extern TfrmMain *frmMain;
