@@ -217,18 +217,12 @@ void TPaint::Render(TPaintInfo &Info, bool RubberBand)
     case ptPolygon:
     case ptLine:
     case ptPolyline: {
-        const TFigure figure = FigureOf(Info, RubberBand);
-        DrawFigure(picture, figure);
-        if (RubberBand && FSelPen.Mode == pmNotXor)
-            FPreviewFigure = figure;
+        DrawFigure(picture, FigureOf(Info, RubberBand));
         break;
     }
     case ptRubber:
         if (RubberBand) {
-            const TFigure figure = FigureOf(Info, true);
-            DrawFigure(picture, figure);
-            if (FSelPen.Mode == pmNotXor)
-                FPreviewFigure = figure;
+            DrawFigure(picture, FigureOf(Info, true));
         } else {
             // Always to white, whatever the fill colour.
             const int w = RubberHalfSize(Info.Pen ? Info.Pen->Width : 1);
@@ -307,6 +301,9 @@ void TPaint::Preview(TPaintInfo &Info)
     // drawn with, which the shared live pen can no longer tell (the eraser's size follows it).
     RemovePreview();
     Render(Info, true);
+    const TFigure figure = FigureOf(Info, true);
+    if (figure.Kind() != TFigure::fkNone)
+        FPreviewFigure = figure;
     Info.CopyTo(FLastPreview);
 }
 

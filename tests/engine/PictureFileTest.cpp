@@ -12,6 +12,8 @@
 #include <QImageReader>
 
 #include <csignal>
+#include <cstdio>
+#include <jpeglib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -206,6 +208,50 @@ TEST_F(PictureFiles, GreyJpegIsReadInColourFormat)
     EXPECT_NEAR(qRed(paint.CurrentPicture().pixel(10, 10)), 100, 2);
     EXPECT_EQ(paint.CurrentPicture().pixel(10, 10) >> 24, 0xFFu);
     EXPECT_EQ(ColorAt(paint.CurrentPicture(), 100, 100), clWhite);
+}
+
+// Print-shop JPEGs hold inverted CMYK with an Adobe marker (libjpeg writes the marker and
+// leaves the values as given).
+TEST_F(PictureFiles, CmykJpegIsConvertedToColour)
+{
+    const QByteArray path = QFile::encodeName(PathOf("cmyk.jpg"));
+    FILE *file = std::fopen(path.constData(), "wb");
+    ASSERT_NE(file, nullptr);
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    jpeg_stdio_dest(&cinfo, file);
+    cinfo.image_width = 16;
+    cinfo.image_height = 16;
+    cinfo.input_components = 4;
+    cinfo.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 100, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    JSAMPLE row[16 * 4];
+    for (int x = 0; x < 16; ++x) {
+        // Inverted: 255 is no ink. Full magenta and yellow, no cyan, no black: red.
+        row[x * 4 + 0] = 255;
+        row[x * 4 + 1] = 0;
+        row[x * 4 + 2] = 0;
+        row[x * 4 + 3] = 255;
+    }
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW line = row;
+        jpeg_write_scanlines(&cinfo, &line, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    std::fclose(file);
+
+    TPaint paint;
+    paint.LoadFromFile(PathOf("cmyk.jpg"));
+    const QRgb p = paint.CurrentPicture().pixel(8, 8);
+    EXPECT_GE(qRed(p), 250);
+    EXPECT_LE(qGreen(p), 5);
+    EXPECT_LE(qBlue(p), 5);
+    EXPECT_EQ(ColorAt(paint.CurrentPicture(), 16, 8), clWhite);
 }
 
 TEST_F(PictureFiles, SaveLeavesTheRubberBandOutOfTheFile)
