@@ -54,11 +54,15 @@ public:
     // A new white picture of PicWidth x PicHeight in every ring place; no undo steps.
     void NewPicture();
     bool CanUndo() const;
+    // Steps back one ring place. A preview on the picture is taken off first: it belongs to
+    // the picture being left, and the next Preview draws it afresh.
     void Undo();
 
     // Throws EPictureFile; on failure the picture, the ring and Unchanged stay as they were.
     // A rubber band that is on the picture is not written to the file.
     void SaveToFile(const QString &FileName);
+    // A JPEG is drawn 1:1 at the top-left corner of the current picture, which keeps its
+    // size; a bitmap replaces it with its own size. A preview on the picture is dropped.
     // Throws EPictureFile; on failure the picture, the ring and Unchanged stay as they were.
     void LoadFromFile(const QString &FileName);
 
@@ -71,8 +75,11 @@ public:
     // The state the preview now on the picture was drawn from; ptWatch when there is none.
     const TPaintInfo &LastPreview() const { return FLastPreview; }
     bool HasTextSave() const { return FTextSave.has_value(); }
+    // Half the width and height of the preview text, truncated.
     QSize TextHalf() const { return FTextHalf; }
-    // Where the saved text area lies: left, top, right, bottom, right and bottom exclusive.
+    // Where the saved area lies on the picture: the text's box, whose top-left corner is the
+    // point minus TextHalf, widened by the parts of letters that reach beyond it, so that
+    // putting it back removes every preview pixel.
     QRect TextArea() const { return FTextArea; }
 
     // Shows the plain note "Selected tool not yet implemented!" for an unknown tool. By default
