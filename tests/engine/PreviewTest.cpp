@@ -226,4 +226,30 @@ TEST_F(EngineTest, TextPreviewSavesAndRestoresTheAreaUnderIt)
     EXPECT_TRUE(paint.CurrentPicture() == original);
 }
 
+// Leaving the text tool after a preview must not bring the old area back later, over what has
+// been drawn there in the meantime.
+TEST_F(EngineTest, OldTextAreaIsNotDrawnBackAfterTheToolChanged)
+{
+    TPaint paint;
+    TPaintInfo info;
+    info.Hold = true;
+    info.Text = QStringLiteral("Text");
+    info.FontSize = 20;
+    Place(info, ptText, {});
+    info.Points[0] = QPoint(200, 200);
+    paint.Preview(info);
+
+    info.Brush->Color = RGBToColor(255, 0, 0);
+    Place(info, ptRectangle, {QPoint(150, 150), QPoint(250, 250)});
+    paint.Preview(info);
+    paint.Commit(info);
+    const QImage withRectangle = paint.CurrentPicture().copy();
+
+    Place(info, ptText, {});
+    info.Points[0] = QPoint(600, 500);
+    paint.Preview(info);
+    EXPECT_EQ(ColorAt(paint.CurrentPicture(), 200, 200), RGBToColor(255, 0, 0));
+    EXPECT_TRUE(paint.CurrentPicture().copy(0, 0, 400, 400) == withRectangle.copy(0, 0, 400, 400));
+}
+
 } // namespace
