@@ -1,0 +1,297 @@
+// The paint program's main window: its layout, the start state, the status bar after figures,
+// Hold, Watch, the swatches, the menu hook and the way into the tools palette.
+#include "ChooserFixture.h"
+#include "SpecialColors.h"
+#include "TECButton.h"
+#include "TECCenteredImage.h"
+#include "TECDrawPad.h"
+#include "TOptions.h"
+#include "TfrmMain.h"
+#include "TfrmTools.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString kWatchStatus = QStringLiteral("Selected tool: none -> watch mode          Linewidth: 1");
+
+TEST(MainWindowLayout, ControlsOfA1280x1024Screen)
+{
+    const TfrmMain::TLayout l = TfrmMain::ComputeLayout(QSize(1280, 1024), QSize(800, 600));
+    EXPECT_EQ(l.panMenu, QRect(0, 0, 1280, 57));
+    EXPECT_EQ(l.ECBWatch, QRect(0, 0, 57, 57));
+    EXPECT_EQ(l.ECIMenu, QRect(57, 0, 1223, 57));
+    EXPECT_EQ(l.panTools, QRect(0, 57, 57, 910));
+    EXPECT_EQ(l.ECITools, QRect(0, 57, 57, 910));
+    EXPECT_EQ(l.ECDrawPad, QRect(56, 56, 800, 600));
+    EXPECT_EQ(l.panBottom, QRect(0, 967, 1280, 57));
+    EXPECT_EQ(l.ECBHold, QRect(0, 967, 57, 57));
+    EXPECT_EQ(l.imForecolor, QRect(184, 983, 25, 25));
+    EXPECT_EQ(l.imBackcolor, QRect(320, 983, 25, 25));
+    EXPECT_EQ(l.lblStatus, QRect(376, 983, 777, 33));
+    EXPECT_EQ(l.ECBHelp, QRect(1223, 967, 57, 57));
+}
+
+TEST(MainWindowLayout, StatusLineEndsBeforeHelpOnANarrowWindow)
+{
+    const TfrmMain::TLayout l = TfrmMain::ComputeLayout(QSize(865, 606), QSize(800, 600));
+    EXPECT_EQ(l.ECBHelp, QRect(808, 549, 57, 57));
+    EXPECT_EQ(l.lblStatus.right() + 1, 808);
+}
+
+class MainWindow : public ChooserFixture {
+protected:
+    MainWindow()
+    {
+        form = std::make_unique<TfrmMain>();
+        form->HelpStarter = [this](const QString &topic) { helpTopics << topic; };
+        form->setGeometry(0, 0, 1280, 1024);
+        Activate(form.get());
+    }
+
+    TECDrawPad *Pad() const { return form->ECDrawPad; }
+    TPaintInfo &Info() const { return form->ECDrawPad->PaintInfo; }
+
+    // Two dwells on the pad at different places: a complete two-point figure.
+    void DrawTwoPointFigure()
+    {
+        for (QPoint p : {QPoint(100, 100), QPoint(300, 200)}) {
+            Pad()->EyeMouseMove({}, p.x(), p.y());
+            Pad()->Stare(unit.get());
+        }
+    }
+
+    static TColor Inside(const QImage &swatch) { return RgbToColor(swatch.pixel(12, 12)); }
+
+    std::unique_ptr<TfrmMain> form;
+};
+
+TEST_F(MainWindow, ControlsLieWhereTheLayoutSays)
+{
+    const TfrmMain::TLayout l = TfrmMain::ComputeLayout(form->size(), QSize(800, 600));
+    auto inWindow = [this](QWidget *w) { return QRect(w->mapTo(form.get(), QPoint(0, 0)), w->size()); };
+    EXPECT_EQ(inWindow(form->ECBWatch), l.ECBWatch);
+    EXPECT_EQ(inWindow(form->ECIMenu), l.ECIMenu);
+    EXPECT_EQ(inWindow(form->ECITools), l.ECITools);
+    EXPECT_EQ(inWindow(form->ECDrawPad), l.ECDrawPad);
+    EXPECT_EQ(inWindow(form->ECBHold), l.ECBHold);
+    EXPECT_EQ(inWindow(form->imForecolor), l.imForecolor);
+    EXPECT_EQ(inWindow(form->imBackcolor), l.imBackcolor);
+    EXPECT_EQ(inWindow(form->lblStatus), l.lblStatus);
+    EXPECT_EQ(inWindow(form->ECBHelp), l.ECBHelp);
+    // Labels end before their swatches.
+    EXPECT_LE(inWindow(form->Label1).right(), l.imForecolor.left());
+    EXPECT_LE(inWindow(form->Label2).right(), l.imBackcolor.left());
+    // The banners lie in the middle of their strips.
+    EXPECT_EQ(form->ECIMenu->PictureRect(), QRect((1223 - 296) / 2, 1, 296, 55));
+    EXPECT_EQ(form->ECITools->PictureRect(), QRect(1, (910 - 356) / 2, 55, 356));
+}
+
+TEST_F(MainWindow, BorderlessWithItsCaption)
+{
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Dwellpaint"));
+    EXPECT_TRUE(form->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(form->ECBWatch->text(), QStringLiteral("Watch"));
+    EXPECT_EQ(form->ECBHold->text(), QStringLiteral("Hold"));
+    EXPECT_EQ(form->Label1->text(), QStringLiteral("Edgecolor:"));
+    EXPECT_EQ(form->Label2->text(), QStringLiteral("Fillcolor:"));
+    EXPECT_EQ(form->lblStatus->font().pixelSize(), 16);
+    EXPECT_TRUE(form->lblStatus->font().bold());
+    for (TECButton *b : form->findChildren<TECButton *>()) {
+        EXPECT_FALSE(b->WatchButton);
+        EXPECT_EQ(b->CursorStyle, ecsHand);
+    }
+}
+
+TEST_F(MainWindow, PanelsTakeTheGroundOfTheMenuBanner)
+{
+    EXPECT_EQ(QColor(form->ECIMenu->Picture().pixel(1, 1)), QColor(253, 252, 155));
+    for (QFrame *panel : {form->panMenu, form->panTools, form->panBottom})
+        EXPECT_EQ(panel->palette().color(QPalette::Window), QColor(253, 252, 155));
+}
+
+TEST_F(MainWindow, StartState)
+{
+    EXPECT_EQ(form->lblStatus->text(), kWatchStatus);
+    EXPECT_TRUE(form->ECBWatch->Down());
+    EXPECT_FALSE(form->ECBSketch->isVisible());
+    EXPECT_FALSE(form->ECBHold->Down());
+    EXPECT_TRUE(form->ECBNotHold->Down());
+    EXPECT_FALSE(Info().Hold);
+    EXPECT_EQ(Pad()->CursorStyle(), ecsEye);
+    EXPECT_EQ(Pad()->size(), QSize(800, 600));
+    EXPECT_EQ(Pad()->Raster, 15);
+
+    // The swatches: black and white, each inside a one-pixel black frame.
+    const QImage fore = form->ForecolorPicture();
+    const QImage back = form->BackcolorPicture();
+    ASSERT_EQ(fore.size(), QSize(25, 25));
+    ASSERT_EQ(back.size(), QSize(25, 25));
+    EXPECT_EQ(Inside(fore), clBlack);
+    EXPECT_EQ(Inside(back), clWhite);
+    for (QPoint p : {QPoint(0, 0), QPoint(24, 0), QPoint(0, 24), QPoint(24, 24), QPoint(12, 0), QPoint(24, 12)})
+        EXPECT_EQ(RgbToColor(back.pixel(p)), clBlack) << p.x() << "," << p.y();
+}
+
+TEST_F(MainWindow, StatusAfterACompletedFigure)
+{
+    struct Case {
+        bool hold;
+        QString status;
+        bool watchDown;
+        TECCursorStyle padCursor;
+    };
+    const Case cases[] = {
+        {false, QStringLiteral("Selected tool: none -> watch mode          Linewidth: 4"), true, ecsEye},
+        {true, QStringLiteral("Selected tool: rectangle          Linewidth: 4"), false, ecsCross},
+    };
+    for (const Case &c : cases) {
+        Info().Hold = c.hold;
+        Info().Pen->Width = 4;
+        Info().SetTool(ptRectangle);
+        form->RefreshStatus();
+        EXPECT_FALSE(form->ECBWatch->Down()) << "a drawing tool releases Watch";
+        EXPECT_TRUE(form->ECBSketch->Down());
+
+        DrawTwoPointFigure();
+
+        EXPECT_EQ(form->lblStatus->text(), c.status) << c.hold;
+        EXPECT_EQ(form->ECBWatch->Down(), c.watchDown) << c.hold;
+        EXPECT_EQ(Pad()->CursorStyle(), c.padCursor) << c.hold;
+    }
+}
+
+TEST_F(MainWindow, SwatchesFollowTheColoursAndTransparentFillKeepsThePreviousColour)
+{
+    Info().Pen->Color = RGBToColor(0, 0, 255);
+    Info().Brush->Color = RGBToColor(255, 128, 0);
+    form->RefreshStatus();
+    EXPECT_EQ(Inside(form->ForecolorPicture()), RGBToColor(0, 0, 255));
+    EXPECT_EQ(Inside(form->BackcolorPicture()), RGBToColor(255, 128, 0));
+
+    Info().Brush->Style = bsClear;
+    form->RefreshStatus();
+    EXPECT_EQ(Inside(form->BackcolorPicture()), RGBToColor(255, 128, 0));
+}
+
+TEST_F(MainWindow, HoldTogglesAndTheNextFigureFallsBackAfterRelease)
+{
+    Dwell(form->ECBHold, QPoint(20, 20));
+    EXPECT_TRUE(Info().Hold);
+    EXPECT_TRUE(form->ECBHold->Down());
+    EXPECT_FALSE(form->ECBNotHold->Down());
+
+    Info().SetTool(ptLine);
+    DrawTwoPointFigure();
+    EXPECT_EQ(Info().Tool, ptLine) << "Hold keeps the tool";
+
+    Dwell(form->ECBHold, QPoint(20, 20));
+    EXPECT_FALSE(Info().Hold);
+    EXPECT_FALSE(form->ECBHold->Down());
+    EXPECT_TRUE(form->ECBNotHold->Down());
+
+    DrawTwoPointFigure();
+    EXPECT_EQ(Info().Tool, ptWatch);
+    EXPECT_TRUE(form->ECBWatch->Down());
+}
+
+TEST_F(MainWindow, WatchDropsTheFigureUnderConstruction)
+{
+    Info().SetTool(ptPolygon);
+    form->RefreshStatus();
+    Pad()->EyeMouseMove({}, 50, 50);
+    Pad()->Stare(unit.get());
+    ASSERT_EQ(Info().Count, 1);
+
+    Dwell(form->ECBWatch, QPoint(20, 20));
+    EXPECT_EQ(Info().Tool, ptWatch);
+    EXPECT_EQ(Info().Count, 0);
+    EXPECT_EQ(Pad()->CursorStyle(), ecsEye);
+    EXPECT_TRUE(form->ECBWatch->Down());
+    EXPECT_EQ(form->lblStatus->text(), kWatchStatus);
+}
+
+TEST_F(MainWindow, HelpStartsTopic61)
+{
+    Dwell(form->ECBHelp, QPoint(20, 20));
+    EXPECT_EQ(helpTopics, QStringList{QStringLiteral("6.1")});
+}
+
+TEST_F(MainWindow, MenuStripOpensTheMenuHookThenTakesTheRasterSetting)
+{
+    QTemporaryDir dir;
+    TOptions options(dir.filePath(QStringLiteral("Dwellpaint.ini")));
+    options.RasterWidth = 30;
+    TOptions *savedOptions = Options;
+    Options = &options;
+
+    // Without a menu a dwell on the strip opens nothing.
+    Pad()->Raster = 7;
+    Dwell(form->ECIMenu, QPoint(300, 20));
+    EXPECT_EQ(Pad()->Raster, 30);
+
+    std::vector<TECDrawPad *> opened;
+    form->OpenDocumentMenu = [&](TECDrawPad *pad) {
+        opened.push_back(pad);
+        options.RasterWidth = 45; // as the options window would
+    };
+    Dwell(form->ECIMenu, QPoint(300, 20));
+    EXPECT_EQ(opened, std::vector<TECDrawPad *>{Pad()});
+    EXPECT_EQ(Pad()->Raster, 45);
+    Options = savedOptions;
+}
+
+TEST_F(MainWindow, PictureSizeComesFromTheSettingsAndSurvivesAResizeOfTheSameSize)
+{
+    QTemporaryDir dir;
+    TOptions options(dir.filePath(QStringLiteral("Dwellpaint.ini")));
+    options.PicWidth = 640;
+    options.PicHeight = 480;
+    TOptions *savedOptions = Options;
+    Options = &options;
+
+    form->resize(1200, 1000);
+    EXPECT_EQ(Pad()->geometry(), QRect(56, 56, 640, 480));
+
+    // A figure on the picture stays when the window changes size but the pad does not.
+    Info().SetTool(ptRectangle);
+    DrawTwoPointFigure();
+    const QImage drawn = Pad()->Paint().CurrentPicture();
+    form->resize(1280, 1024);
+    EXPECT_EQ(Pad()->Paint().CurrentPicture(), drawn);
+    Options = savedOptions;
+}
+
+TEST_F(MainWindow, ToolsStripOpensThePaletteAndTheStatusFollowsTheChoice)
+{
+    TfrmTools palette;
+    palette.HelpStarter = [](const QString &) {};
+    TfrmTools *savedTools = frmTools;
+    frmTools = &palette;
+
+    WhileModal(&palette, [&] {
+        EXPECT_EQ(palette.DrawPad, Pad());
+        Dwell(palette.ECBRect, QPoint(40, 40));
+    });
+    Dwell(form->ECITools, QPoint(28, 400));
+    EXPECT_FALSE(palette.isVisible());
+    EXPECT_EQ(Info().Tool, ptRectangle);
+    EXPECT_EQ(form->lblStatus->text(), QStringLiteral("Selected tool: rectangle          Linewidth: 1"));
+    EXPECT_TRUE(form->ECBSketch->Down());
+    EXPECT_FALSE(form->ECBWatch->Down());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(form.get())) << "the main window is active again";
+
+    // A transparent fill chosen in the palette leaves the fill swatch as it was.
+    Info().Brush->Color = RGBToColor(10, 200, 30);
+    form->RefreshStatus();
+    palette.ColorExecute = [](bool) { return ColorTransparent; };
+    WhileModal(&palette, [&] { palette.ECIBackColor->OnStare(unit.get()); });
+    Dwell(form->ECITools, QPoint(28, 400));
+    EXPECT_EQ(Info().Brush->Style, bsClear);
+    EXPECT_EQ(Inside(form->BackcolorPicture()), RGBToColor(10, 200, 30));
+    frmTools = savedTools;
+}
+
+} // namespace
