@@ -113,13 +113,12 @@ TEST_F(DrawPad, RasterMarksAreShownButNeverPartOfThePicture)
     const Case cases[] = {
         {15, {0, 0}, true},     {15, {1, 0}, true},      {15, {0, 1}, true},    {15, {1, 1}, false},
         {15, {0, 15}, true},    {15, {795, 585}, true},  {15, {796, 585}, true}, {15, {795, 586}, true},
-        {15, {797, 585}, false}, {15, {810, 590}, false}, {0, {0, 0}, false},    {0, {15, 15}, false},
+        {15, {797, 585}, false}, {15, {795, 599}, false}, {0, {0, 0}, false},  {0, {15, 15}, false},
     };
     for (const Case &c : cases) {
         pad.Raster = c.raster;
         pad.EyeMouseMove({}, 400, 10); // the eraser outline stays clear of the marks tested
-        if (c.mark.x() < 800)
-            EXPECT_EQ(ShownBlack(c.mark.x(), c.mark.y()), c.black) << c.raster << " " << c.mark.x() << "," << c.mark.y();
+        EXPECT_EQ(ShownBlack(c.mark.x(), c.mark.y()), c.black) << c.raster << " " << c.mark.x() << "," << c.mark.y();
         EXPECT_FALSE(PictureBlack(0, 0));
     }
 }

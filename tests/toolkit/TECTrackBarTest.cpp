@@ -220,7 +220,7 @@ TEST(TECTrackBar, SidewaysMoveKeepsTheDwellAndPicksTheLastPosition)
     ControlUnit->TimerTick(); // warning phase
     ASSERT_TRUE(ControlUnit->Warning());
     QTest::mouseMove(s.bar, QPoint(500, 22));
-    QTest::qWaitFor([&] { return s.bar->LastX() == 500; }, 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.bar->LastX() == 500; }, 2000));
     EXPECT_TRUE(ControlUnit->Warning()) << "a sideways move restarted the dwell";
     ControlUnit->TimerTick(); // fires
     EXPECT_EQ(s.bar->Value(), 9);
