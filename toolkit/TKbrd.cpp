@@ -1,4 +1,5 @@
 #include "TKbrd.h"
+#include "RunModal.h"
 
 #include "StartHelp.h"
 #include "TControlUnit.h"
@@ -165,11 +166,7 @@ QString TKbrd::Run()
         setGeometry(s->geometry());
     else
         resize(size);
-    QPointer<QWidget> previous = QApplication::activeWindow();
-    exec();
-    // Without a window manager the focus would fall back to the root window.
-    if (previous && previous != this && previous->isVisible())
-        previous->activateWindow();
+    RunModal(*this);
     return FResultText;
 }
 

@@ -1,4 +1,5 @@
 #include "TfrmMsg.h"
+#include "RunModal.h"
 
 #include "StartHelp.h"
 #include "TECButton.h"
@@ -144,11 +145,7 @@ void TfrmMsg::SetIcon(TMsgKind kind)
 
 TMsgAnswer TfrmMsg::Run()
 {
-    QPointer<QWidget> previous = QApplication::activeWindow();
-    exec();
-    // Without a window manager the focus would fall back to the root window.
-    if (previous && previous != this && previous->isVisible())
-        previous->activateWindow();
+    RunModal(*this);
     return Answer;
 }
 

@@ -1,4 +1,5 @@
 #include "TfrmColor.h"
+#include "RunModal.h"
 
 #include "ButtonLook.h"
 #include "StartHelp.h"
@@ -152,10 +153,7 @@ TColor TfrmColor::Execute(bool allowTransparent)
     ECBTransparent->setEnabled(allowTransparent);
     // Full-screen without relying on a window manager to maximise.
     setGeometry(screen()->geometry());
-    exec();
-    // Without a window manager the focus would fall back to the desktop.
-    if (QWidget *owner = parentWidget())
-        owner->window()->activateWindow();
+    RunModal(*this);
     return ResultColor;
 }
 

@@ -238,8 +238,6 @@ void TfrmMain::ECIMenuStare(QObject *)
 {
     if (OpenDocumentMenu)
         OpenDocumentMenu(ECDrawPad);
-    // Without a window manager the focus would stay on the desktop after a modal window.
-    activateWindow();
     // A raster width changed in the options window shows at the next move over the pad.
     ECDrawPad->Raster = Options ? Options->RasterWidth : kDefaultRaster;
 }
@@ -248,7 +246,6 @@ void TfrmMain::ECIToolsStare(QObject *)
 {
     if (frmTools)
         frmTools->Execute(ECDrawPad);
-    activateWindow();
     RefreshStatus();
 }
 

@@ -1,4 +1,5 @@
 #include "TfrmNumber.h"
+#include "RunModal.h"
 
 #include "ButtonLook.h"
 #include "StartHelp.h"
@@ -85,10 +86,7 @@ int TfrmNumber::Execute(int min, int max, int start, TPreviewProc previewProc, c
     // Drawn for the starting value as well: when the slider already held it no change is
     // reported, and the preview would still show the previous caller's kind of picture.
     ECTrackBarChange(ECTrackBar);
-    exec();
-    // Without a window manager the focus would fall back to the desktop.
-    if (QWidget *owner = parentWidget())
-        owner->window()->activateWindow();
+    RunModal(*this);
     return ECTrackBar->Value();
 }
 

@@ -1,4 +1,5 @@
 #include "TfrmTools.h"
+#include "RunModal.h"
 
 #include "ButtonLook.h"
 #include "SpecialColors.h"
@@ -241,7 +242,7 @@ void TfrmTools::Execute(TECDrawPad *Pad)
 {
     DrawPad = Pad;
     FormShow();
-    exec();
+    RunModal(*this);
 }
 
 void TfrmTools::StayOpen()
