@@ -1,5 +1,5 @@
 // The dwell image and dwell button on real widgets: clicks, cursors, press feedback.
-#include "FakePointer.h"
+#include "ScopedDetector.h"
 #include "TControlUnit.h"
 #include "TECButton.h"
 #include "TECImage.h"
@@ -13,21 +13,11 @@ namespace {
 // Gives the controls a detector of their own with a fake pointer, and a window to live in.
 class DwellControls : public ::testing::Test {
 protected:
-    DwellControls()
-    {
-        auto p = std::make_unique<FakePointer>();
-        pointer = p.get();
-        unit = std::make_unique<TControlUnit>(std::move(p));
-        unit->PressTime = 0;
-        saved = ControlUnit;
-        ControlUnit = unit.get();
-        window.resize(400, 300);
-    }
-    ~DwellControls() override { ControlUnit = saved; }
+    DwellControls() { window.resize(400, 300); }
 
-    TControlUnit *saved = nullptr;
-    FakePointer *pointer = nullptr;
-    std::unique_ptr<TControlUnit> unit;
+    ScopedDetector detector;
+    FakePointer *pointer = detector.pointer;
+    TControlUnit *unit = detector.unit.get();
     QWidget window;
 };
 
@@ -184,7 +174,7 @@ TEST_F(DwellControls, DwellOnAButtonRunsItsHandlerWithTheDetectorAsSender)
     EXPECT_EQ(button->CursorId(), crStareHandDown);
     EXPECT_FALSE(button->Down()) << "the warning phase does not change the button's look";
     unit->TimerTick();
-    EXPECT_EQ(sender, unit.get());
+    EXPECT_EQ(sender, unit);
     EXPECT_EQ(button->CursorId(), crStareHand);
 }
 

@@ -2,8 +2,7 @@
 
 // A dwell detector of the test's own, with a fake pointer and no press pause, for the
 // choosers' tests; the process's detector is put back afterwards.
-#include "FakePointer.h"
-#include "TControlUnit.h"
+#include "ScopedDetector.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -16,16 +15,9 @@
 
 class ChooserFixture : public ::testing::Test {
 protected:
-    ChooserFixture()
-    {
-        auto p = std::make_unique<FakePointer>();
-        pointer = p.get();
-        unit = std::make_unique<TControlUnit>(std::move(p));
-        unit->PressTime = 0;
-        saved = ControlUnit;
-        ControlUnit = unit.get();
-    }
-    ~ChooserFixture() override { ControlUnit = saved; }
+    ScopedDetector detector;
+    FakePointer *pointer = detector.pointer;
+    TControlUnit *unit = detector.unit.get();
 
     // Rests the fake pointer on `local` of `control` and runs a whole dwell there: the
     // report, the end of the first phase and the end of the warning phase.
@@ -68,8 +60,5 @@ protected:
         });
     }
 
-    TControlUnit *saved = nullptr;
-    FakePointer *pointer = nullptr;
-    std::unique_ptr<TControlUnit> unit;
     QStringList helpTopics;
 };

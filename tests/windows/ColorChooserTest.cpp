@@ -106,7 +106,7 @@ protected:
     template <class Control>
     void Stare(Control *c)
     {
-        c->OnStare(unit.get());
+        c->OnStare(unit);
     }
 
     std::unique_ptr<TfrmColor> form;
@@ -223,7 +223,7 @@ TEST_F(ColorChooser, WatchModeStopsEveryWayOutUntilWorkIsChosen)
     form->ResultColor = 0x12345678;
     form->ECBTransparent->setEnabled(true);
     // A click on the palette fires in watch mode, so the handlers themselves must refuse.
-    for (QObject *sender : {static_cast<QObject *>(unit.get()), static_cast<QObject *>(form->ECIColor)}) {
+    for (QObject *sender : {static_cast<QObject *>(unit), static_cast<QObject *>(form->ECIColor)}) {
         form->ECIColor->OnStare(sender);
         Stare(form->ECBTransparent);
         Stare(form->ECBCancel);
@@ -288,7 +288,7 @@ TEST_F(ColorChooser, OwnerIsActiveAgainAfterwards)
     Activate(&owner);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
     TfrmColor chooser(&owner);
-    WhileModal(&chooser, [&] { chooser.ECBCancel->OnStare(unit.get()); });
+    WhileModal(&chooser, [&] { chooser.ECBCancel->OnStare(unit); });
     EXPECT_EQ(chooser.Execute(false), ColorCancel);
     EXPECT_TRUE(QTest::qWaitForWindowActive(&owner));
 }

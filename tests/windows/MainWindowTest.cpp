@@ -59,7 +59,7 @@ protected:
     {
         for (QPoint p : {QPoint(100, 100), QPoint(300, 200)}) {
             Pad()->EyeMouseMove({}, p.x(), p.y());
-            Pad()->Stare(unit.get());
+            Pad()->Stare(unit);
         }
     }
 
@@ -202,7 +202,7 @@ TEST_F(MainWindow, WatchDropsTheFigureUnderConstruction)
     Info().SetTool(ptPolygon);
     form->RefreshStatus();
     Pad()->EyeMouseMove({}, 50, 50);
-    Pad()->Stare(unit.get());
+    Pad()->Stare(unit);
     ASSERT_EQ(Info().Count, 1);
 
     Dwell(form->ECBWatch, QPoint(20, 20));
@@ -287,7 +287,7 @@ TEST_F(MainWindow, ToolsStripOpensThePaletteAndTheStatusFollowsTheChoice)
     Info().Brush->Color = RGBToColor(10, 200, 30);
     form->RefreshStatus();
     palette.ColorExecute = [](bool) { return ColorTransparent; };
-    WhileModal(&palette, [&] { palette.ECIBackColor->OnStare(unit.get()); });
+    WhileModal(&palette, [&] { palette.ECIBackColor->OnStare(unit); });
     Dwell(form->ECITools, QPoint(28, 400));
     EXPECT_EQ(Info().Brush->Style, bsClear);
     EXPECT_EQ(Inside(form->BackcolorPicture()), RGBToColor(10, 200, 30));

@@ -166,7 +166,7 @@ TEST_F(NumberChooser, HelpButtonFollowsTheCallersTopic)
         helpTopics.clear();
         Run(1, 25, 1, preview.Proc(), topic, [&] {
             visible = form->ECBHelp->isVisible();
-            form->ECBHelp->OnStare(unit.get());
+            form->ECBHelp->OnStare(unit);
             EXPECT_TRUE(form->isVisible()) << "help leaves the chooser open";
         });
         EXPECT_EQ(visible, c.shown) << c.topic;
@@ -197,7 +197,7 @@ TEST_F(NumberChooser, OwnerIsActiveAgainAfterwards)
     Activate(&owner);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
     TfrmNumber chooser(&owner);
-    WhileModal(&chooser, [&] { chooser.ECBTake->OnStare(unit.get()); });
+    WhileModal(&chooser, [&] { chooser.ECBTake->OnStare(unit); });
     EXPECT_EQ(chooser.Execute(1, 25, 7, {}, QStringLiteral("Please choose line width"), QString()), 7);
     EXPECT_TRUE(QTest::qWaitForWindowActive(&owner));
 }

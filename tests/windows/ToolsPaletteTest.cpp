@@ -112,8 +112,8 @@ protected:
         Activate(palette.get());
     }
 
-    void Stare(TECButton *b) { b->OnStare(unit.get()); }
-    void Stare(TECImage *i) { i->OnStare(unit.get()); }
+    void Stare(TECButton *b) { b->OnStare(unit); }
+    void Stare(TECImage *i) { i->OnStare(unit); }
     TPaintInfo &Info() { return pad->PaintInfo; }
 
     // A figure under construction, so that choosing a tool visibly drops it.
@@ -407,7 +407,7 @@ TEST_F(ToolsPalette, TextFromTheRealKeyboard)
 
     openReal();
     onKeyboard({37, 51}, true); // "a", "y", OK
-    real.ECBText->OnStare(unit.get());
+    real.ECBText->OnStare(unit);
     EXPECT_EQ(Info().Text, QStringLiteral("ay"));
     EXPECT_EQ(Info().Tool, ptText);
     EXPECT_EQ(fakes.numberCalls.size(), 1u);
@@ -416,7 +416,7 @@ TEST_F(ToolsPalette, TextFromTheRealKeyboard)
     // Cancel on the real keyboard leaves the text empty and the palette open.
     openReal();
     onKeyboard({37}, false);
-    real.ECBText->OnStare(unit.get());
+    real.ECBText->OnStare(unit);
     EXPECT_EQ(Info().Text, QString());
     EXPECT_EQ(Info().Tool, ptText);
     EXPECT_EQ(fakes.numberCalls.size(), 1u);
