@@ -1,17 +1,33 @@
+// Start of the help viewer: the dwell detector, the settings (only the dwell times are used
+// here; the viewer never writes them), then the main window.
 #include "TControlUnit.h"
+#include "TOptions.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QScreen>
 #include <QWidget>
 
 int main(int argc, char **argv)
 {
+    // Reading and warping the pointer needs X11 (under Wayland through XWayland).
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Dwellguide"));
+    QIcon icon(QStringLiteral(":/icons/dwellguide.png"));
+    icon.addFile(QStringLiteral(":/icons/dwellguide_48.png"));
+    QApplication::setWindowIcon(icon);
+
     ControlUnit = new TControlUnit();
+    Options = new TOptions();
+
     QWidget window;
     window.setWindowTitle(QStringLiteral("Dwellguide"));
+    // Without a window manager a maximise request changes nothing: cover the screen.
     window.setGeometry(window.screen()->geometry());
     window.show();
+    window.activateWindow();
     return app.exec();
 }
