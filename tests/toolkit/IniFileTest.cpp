@@ -1,4 +1,5 @@
 // The INI reader and writer at the edges of the file format.
+#include "FileFixture.h"
 #include "TIniFile.h"
 
 #include <QFile>
@@ -7,25 +8,9 @@
 
 namespace {
 
-class IniFileTest : public ::testing::Test {
+class IniFileTest : public FileFixture {
 protected:
-    void SetUp() override { Path = Dir.filePath(QStringLiteral("test.ini")); }
-
-    void WriteFile(const QByteArray &data) const
-    {
-        QFile file(Path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(data);
-    }
-
-    QByteArray ReadFile() const
-    {
-        QFile file(Path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    QTemporaryDir Dir;
-    QString Path;
+    IniFileTest() : FileFixture(QStringLiteral("test.ini")) {}
 };
 
 TEST_F(IniFileTest, ReadsWhatTheRulesSay)

@@ -1,4 +1,5 @@
 // The settings object against real files in a temporary folder.
+#include "FileFixture.h"
 #include "TControlUnit.h"
 #include "TOptions.h"
 
@@ -15,29 +16,9 @@
 
 namespace {
 
-class OptionsTest : public ::testing::Test {
+class OptionsTest : public FileFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(Dir.isValid());
-        Path = Dir.filePath(QStringLiteral("Dwellpaint.ini"));
-    }
-
-    void WriteFile(const QByteArray &data) const
-    {
-        QFile file(Path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(data);
-    }
-
-    QByteArray ReadFile() const
-    {
-        QFile file(Path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    QTemporaryDir Dir;
-    QString Path;
+    OptionsTest() : FileFixture(QStringLiteral("Dwellpaint.ini")) {}
 };
 
 // The fifteen keys as a save writes them into a new file, with the default values.
