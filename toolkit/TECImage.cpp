@@ -4,6 +4,7 @@
 #include "TControlUnit.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 TECImage::TECImage(QWidget *parent) : QWidget(parent)
@@ -70,15 +71,19 @@ void TECImage::ChangeCursor(int cursor)
     EyeControlSupport::ChangeCursor(this, FCursorId, cursor);
 }
 
-void TECImage::paintEvent(QPaintEvent *)
+void TECImage::paintEvent(QPaintEvent *event)
 {
     if (FPicture.isNull())
         return;
     QPainter p(this);
-    if (Stretch)
+    if (Stretch) {
         p.drawImage(rect(), FPicture);
-    else
-        p.drawImage(0, 0, FPicture);
+        return;
+    }
+    // Large pictures are repainted in small parts: draw only what was asked for.
+    const QRect area = event->rect() & FPicture.rect();
+    if (!area.isEmpty())
+        p.drawImage(area.topLeft(), FPicture, area);
 }
 
 void TECImage::mouseMoveEvent(QMouseEvent *event)

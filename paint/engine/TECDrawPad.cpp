@@ -26,13 +26,18 @@ void TECDrawPad::ShowCurrentPicture()
     if (Picture().size() != FPaint->CurrentPicture().size())
         Picture() = QImage();
     ShowPicture(FPaint->CurrentPicture(), Picture());
+    FShownRaster = 0;
     update();
 }
 
 void TECDrawPad::DrawRaster()
 {
-    if (PaintInfo.Tool != ptWatch)
-        ::DrawRaster(Picture(), Raster);
+    const int raster = PaintInfo.Tool != ptWatch && Raster > 0 ? Raster : 0;
+    ::DrawRaster(Picture(), raster);
+    if (raster != FShownRaster) {
+        FShownRaster = raster;
+        update();
+    }
 }
 
 void TECDrawPad::EyeMouseMove(Qt::KeyboardModifiers shift, int x, int y)
@@ -42,10 +47,12 @@ void TECDrawPad::EyeMouseMove(Qt::KeyboardModifiers shift, int x, int y)
     LastY = y;
     // The live point follows the pointer; in watch mode nothing draws it.
     PaintInfo.Points[PaintInfo.Count] = QPoint(x, y);
+    const QRect before = FPaint->PreviewArea();
     FPaint->Preview(PaintInfo);
     ShowPicture(FPaint->CurrentPicture(), Picture());
+    // Only the old and the new rubber band reach the screen; a changed raster repaints all.
+    update(before | FPaint->PreviewArea());
     DrawRaster();
-    update();
 }
 
 void TECDrawPad::Stare(QObject *sender)

@@ -45,4 +45,6 @@ private:
     void DrawRaster();
 
     std::unique_ptr<TPaint> FPaint;
+    // The raster as the shown image has it (0: none), so a move repaints only what changed.
+    int FShownRaster = 0;
 };

@@ -75,6 +75,9 @@ public:
     // The state the preview now on the picture was drawn from; ptWatch when there is none.
     const TPaintInfo &LastPreview() const { return FLastPreview; }
     bool HasTextSave() const { return FTextSave.has_value(); }
+    // Where the preview now on the picture lies, empty when there is none: a move changes the
+    // picture only here and where the previous preview lay.
+    QRect PreviewArea() const;
     // Half the width and height of the preview text, truncated.
     QSize TextHalf() const { return FTextHalf; }
     // Where the saved area lies on the picture: the text's box, whose top-left corner is the

@@ -1,7 +1,10 @@
 // The drawing pad: pointer moves and dwells turned into rubber bands, points and figures.
+#include "ScopedDetector.h"
 #include "TECDrawPad.h"
 
 #include <QColor>
+#include <QCoreApplication>
+#include <QPaintEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -25,6 +28,8 @@ protected:
     bool PictureBlack(int x, int y) { return QColor(pad.Paint().CurrentPicture().pixel(x, y)) == Qt::black; }
     bool ShownBlack(int x, int y) { return QColor(pad.Picture().pixel(x, y)) == Qt::black; }
 
+    // Cursor changes nudge a fake pointer, so no stray moves reach the pad.
+    ScopedDetector detector;
     TECDrawPad pad;
     int changes = 0;
     QObject *lastSender = nullptr;
@@ -152,6 +157,67 @@ TEST_F(DrawPad, HeldPolylineCompletedByItsLastPointRedrawsThroughTheNextDwell)
     DwellAt(700, 400); // replaces the 63rd point and draws the whole line again
     EXPECT_EQ(changes, 2);
     EXPECT_TRUE(PictureBlack(700, 400));
+}
+
+} // namespace
+
+namespace {
+
+// Records what the pad is asked to repaint.
+class PaintRecorder : public QObject {
+public:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted |= static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+    QRegion painted;
+};
+
+// Every pixel a pointer move changes on the shown image must be repainted, and a move should
+// repaint little more than the rubber bands.
+TEST_F(DrawPad, MovesRepaintEveryChangedPixelAndLittleElse)
+{
+    struct Case {
+        TPaintTool tool;
+        bool firstPoint;
+    };
+    const Case cases[] = {{ptRectangle, true}, {ptEllipse, true}, {ptLine, true}, {ptPolygon, true},
+                          {ptCircle, true},    {ptSquare, true},  {ptRubber, false}, {ptText, false}};
+    pad.PaintInfo.Text = QStringLiteral("Wide text");
+    pad.PaintInfo.FontSize = 40;
+    pad.show();
+    for (const Case &c : cases) {
+        pad.PaintInfo.SetTool(c.tool);
+        pad.PaintInfo.Hold = true;
+        if (c.firstPoint)
+            DwellAt(300, 200);
+        pad.EyeMouseMove({}, 320, 230);
+        QCoreApplication::processEvents();
+        PaintRecorder recorder;
+        pad.installEventFilter(&recorder);
+        for (QPoint p : {QPoint(340, 250), QPoint(270, 170), QPoint(335, 180), QPoint(310, 215)}) {
+            const QImage before = pad.Picture().copy();
+            recorder.painted = QRegion();
+            pad.EyeMouseMove({}, p.x(), p.y());
+            QCoreApplication::processEvents();
+            const QImage &after = pad.Picture();
+            for (int y = 0; y < after.height(); ++y)
+                for (int x = 0; x < after.width(); ++x)
+                    if (before.pixel(x, y) != after.pixel(x, y)) {
+                        ASSERT_TRUE(recorder.painted.contains(QPoint(x, y)))
+                            << "tool " << int(c.tool) << ": pixel " << x << "," << y << " changed unseen";
+                    }
+            int area = 0;
+            for (const QRect &r : recorder.painted)
+                area += r.width() * r.height();
+            EXPECT_LT(area, 800 * 600 / 2)
+                << "tool " << int(c.tool) << " repainted nearly the whole pad";
+        }
+        pad.removeEventFilter(&recorder);
+        pad.PaintInfo.SetTool(ptWatch);
+    }
 }
 
 } // namespace
