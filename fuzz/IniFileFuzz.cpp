@@ -1,5 +1,5 @@
 // Any file read as settings must parse, and a value written into it must read back as written
-// (blanks around it dropped, line breaks as blanks, cut at the value limit), whatever else the
+// (blanks around it dropped, then cut at the value limit; line breaks as blanks), whatever else the
 // file holds.
 #include "FuzzTarget.h"
 #include "TIniFile.h"
@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     QString expected = value;
     expected.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    expected = expected.trimmed().left(TIniFile::MaxValueLength).trimmed();
+    expected = expected.trimmed().left(TIniFile::MaxValueLength);
     const TIniFile back(name);
     const QString read = back.ReadString(QStringLiteral("Dwellpaint"), QStringLiteral("DefaultFileName"), QString());
     QFile::remove(name);

@@ -46,7 +46,9 @@ QByteArray EncodeCp1252(const QString &text)
     return bytes;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+// A carriage return counts as a blank too: a last line without a newline keeps its CR in the
+// text, and it must read the same once a newline follows it.
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 QByteArray TrimBlanks(const QByteArray &bytes)
 {

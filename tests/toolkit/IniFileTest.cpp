@@ -99,3 +99,22 @@ TEST_F(IniFileTest, CharactersOutsideTheCodePageBecomeQuestionMarks)
 }
 
 } // namespace
+
+namespace {
+
+// A file that ends in a carriage return without a newline: the line must mean the same before
+// and after a write adds lines behind it.
+TEST_F(IniFileTest, LastLineEndingInABareCarriageReturnReadsTheSameAfterAWrite)
+{
+    WriteFile(QByteArray("\n[Dwellpaint\r"));
+    {
+        TIniFile ini(Path);
+        ini.WriteString(QStringLiteral("Dwellpaint"), QStringLiteral("DefaultFileName"), QStringLiteral("G"));
+        ASSERT_TRUE(ini.UpdateFile());
+    }
+    const TIniFile back(Path);
+    EXPECT_EQ(back.ReadString(QStringLiteral("Dwellpaint"), QStringLiteral("DefaultFileName"), QString()),
+              QStringLiteral("G"));
+}
+
+} // namespace
