@@ -9,7 +9,6 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QPixmap>
-#include <QPointer>
 #include <QScreen>
 #include <QThread>
 #include <algorithm>

@@ -6,46 +6,31 @@
 #include <cmath>
 #include <numbers>
 
+TFigure::TFigure(TKind kind, std::vector<QPoint> points) : FKind(kind), FPoints(std::move(points)) {}
+
 TFigure TFigure::Rectangle(QPoint a, QPoint b)
 {
-    TFigure f;
-    f.FKind = fkRectangle;
-    f.FPoints = {a, b};
-    return f;
+    return TFigure(fkRectangle, {a, b});
 }
 
 TFigure TFigure::Ellipse(QPoint a, QPoint b)
 {
-    TFigure f;
-    f.FKind = fkEllipse;
-    f.FPoints = {a, b};
-    return f;
+    return TFigure(fkEllipse, {a, b});
 }
 
 TFigure TFigure::Polygon(const QPoint *points, int count)
 {
-    TFigure f;
-    f.FKind = fkPolygon;
-    if (count > 0)
-        f.FPoints.assign(points, points + count);
-    return f;
+    return TFigure(fkPolygon, count > 0 ? std::vector<QPoint>(points, points + count) : std::vector<QPoint>());
 }
 
 TFigure TFigure::Polyline(const QPoint *points, int count)
 {
-    TFigure f;
-    f.FKind = fkPolyline;
-    if (count > 0)
-        f.FPoints.assign(points, points + count);
-    return f;
+    return TFigure(fkPolyline, count > 0 ? std::vector<QPoint>(points, points + count) : std::vector<QPoint>());
 }
 
 TFigure TFigure::Line(QPoint a, QPoint b)
 {
-    TFigure f;
-    f.FKind = fkLine;
-    f.FPoints = {a, b};
-    return f;
+    return TFigure(fkLine, {a, b});
 }
 
 QRect TFigure::Box() const

@@ -43,6 +43,8 @@ public:
     void AreaSpans(int penWidth, const QRect &bounds, std::vector<TRowSpan> &spans) const;
 
 private:
+    TFigure(TKind kind, std::vector<QPoint> points);
+
     TKind FKind = fkNone;
     std::vector<QPoint> FPoints; // corners for box figures, vertices otherwise
 };
