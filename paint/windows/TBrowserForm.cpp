@@ -81,6 +81,12 @@ QRect TBrowserForm::PlaceOn(const QRect &screen)
                  size.width(), size.height());
 }
 
+void TBrowserForm::FitTo(const QRect &screen)
+{
+    setGeometry(PlaceOn(screen));
+    LayOut();
+}
+
 bool TBrowserForm::WorkDown() const
 {
     return ECButton1->Down();
@@ -161,7 +167,7 @@ void TBrowserForm::changeEvent(QEvent *event)
 void TBrowserForm::showEvent(QShowEvent *event)
 {
     if (QScreen *s = screen())
-        setGeometry(PlaceOn(s->geometry()));
+        FitTo(s->geometry());
     QDialog::showEvent(event);
 }
 

@@ -42,6 +42,8 @@ public:
 
     // The window's size and place on a screen of the given size (at most the design size).
     static QRect PlaceOn(const QRect &screen);
+    // Takes its size and place on that screen and lays the controls out.
+    void FitTo(const QRect &screen);
 
     // What activation does: the volume list for an empty Path, else Path listed afresh
     // through a blank entry, as a dwell on it would list it.

@@ -144,18 +144,30 @@ void TECFileList::resizeEvent(QResizeEvent *event)
     LayOutItems();
 }
 
+QRect TECFileList::CellRect(int index, int width)
+{
+    const int columns = std::max(1, width / CellWidth);
+    return QRect((index % columns) * CellWidth, (index / columns) * CellHeight, CellWidth, CellHeight);
+}
+
 void TECFileList::LayOutItems()
 {
-    const int columns = std::max(1, viewport()->width() / CellWidth);
+    const int width = viewport()->width();
+    const int columns = std::max(1, width / CellWidth);
     const int rows = (int(FItems.size()) + columns - 1) / columns;
-    FContainer->resize(std::max(viewport()->width(), CellWidth), std::max(rows * CellHeight, viewport()->height()));
+    FContainer->resize(std::max(width, CellWidth), std::max(rows * CellHeight, viewport()->height()));
     for (int i = 0; i < FItems.size(); ++i)
         if (FItems[i])
-            FItems[i]->setGeometry((i % columns) * CellWidth, (i / columns) * CellHeight, CellWidth, CellHeight);
+            FItems[i]->setGeometry(CellRect(i, width));
 }
 
 void TECFileList::Changed()
 {
     if (OnChange)
         OnChange();
+}
+
+TECButton *TECFileList::Item(int index) const
+{
+    return FItems[index].data();
 }

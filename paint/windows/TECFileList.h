@@ -23,6 +23,9 @@ public:
 
     explicit TECFileList(QWidget *parent = nullptr);
 
+    // Where the entry at `index` lies in a list whose entries area is `width` pixels wide.
+    static QRect CellRect(int index, int width);
+
     void Clear();
     void Add(const TListEntry &entry);
     void SetEntries(const QList<TListEntry> &entries);
@@ -30,7 +33,7 @@ public:
     const TListEntry &Entry(int index) const { return FEntries[index]; }
     QStringList Captions() const;
     // The entry's dwell button (tests, end-to-end places).
-    TECButton *Item(int index) const { return FItems[index]; }
+    TECButton *Item(int index) const;
     // Index of the caption's entry, -1 when there is none.
     int IndexOf(const QString &caption) const;
 

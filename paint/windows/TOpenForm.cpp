@@ -230,9 +230,12 @@ void TOpenForm::changeEvent(QEvent *event)
 
 void TOpenForm::showEvent(QShowEvent *event)
 {
-    if (QScreen *s = screen()) {
-        const QRect g = s->geometry();
-        move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 2);
-    }
+    if (QScreen *s = screen())
+        FitTo(s->geometry());
     QDialog::showEvent(event);
+}
+
+void TOpenForm::FitTo(const QRect &g)
+{
+    move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 2);
 }

@@ -51,6 +51,8 @@ public:
     TNoteProc ShowNote;
     THelpProc HelpStarter;
 
+    // Centres the window on that screen.
+    void FitTo(const QRect &screen);
     void FormActivate();
     void Edit1Change();
     void ECButton3Stare(QObject *sender);

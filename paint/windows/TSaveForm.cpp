@@ -241,9 +241,12 @@ void TSaveForm::changeEvent(QEvent *event)
 
 void TSaveForm::showEvent(QShowEvent *event)
 {
-    if (QScreen *s = screen()) {
-        const QRect g = s->geometry();
-        move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 2);
-    }
+    if (QScreen *s = screen())
+        FitTo(s->geometry());
     QDialog::showEvent(event);
+}
+
+void TSaveForm::FitTo(const QRect &g)
+{
+    move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 2);
 }

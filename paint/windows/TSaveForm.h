@@ -54,6 +54,8 @@ public:
     TNoteProc ShowNote;
     THelpProc HelpStarter;
 
+    // Centres the window on that screen.
+    void FitTo(const QRect &screen);
     void FormActivate();
     void EditChange();
     void ECButton1Stare(QObject *sender);

@@ -9,6 +9,7 @@
 #include "TFolderListing.h"
 #include "TOpenForm.h"
 #include "TOptions.h"
+#include "TPictureFile.h"
 #include "TPrintJob.h"
 #include "TSaveForm.h"
 #include "TfrmOptions.h"
@@ -100,7 +101,11 @@ void TfrmMenu::showEvent(QShowEvent *event)
 
 void TfrmMenu::FormShow()
 {
-    const QRect screenRect = screen() ? screen()->geometry() : QRect(0, 0, 1024, 768);
+    FitTo(screen() ? screen()->geometry() : QRect(0, 0, 1024, 768));
+}
+
+void TfrmMenu::FitTo(const QRect &screenRect)
+{
     setGeometry(screenRect.x(), screenRect.y(), screenRect.width(), ClientHeight);
     const std::array<QRect, 10> places = ComputeLayout(screenRect.width());
     const std::array<TECButton *, 10> buttons{ECBNew, ECBSave, ECBPrint, ECBUndo, ECBExit,
@@ -128,7 +133,7 @@ QString TfrmMenu::MakeDefaultFileName() const
 
 bool TfrmMenu::QuerySaveChanges()
 {
-    if (!DrawPad || DrawPad->Paint().Unchanged())
+    if (!PictureChanged())
         return true;
     switch (AskUser(QStringLiteral("The picture has changed. Should it be saved before?"), mbsYesNoCancel, mkQuestion,
                     QStringLiteral("3.3"))) {
@@ -166,14 +171,28 @@ bool TfrmMenu::WritePicture()
 {
     try {
         DrawPad->Paint().SaveToFile(FileName);
+        // A write cut short (a full disk) can pass unnoticed: only a file that reads back whole
+        // counts as saved.
+        const QImage &picture = DrawPad->Paint().CurrentPicture();
+        QImage canvas(picture.size(), QImage::Format_RGB32);
+        canvas.fill(Qt::white);
+        if (TPictureFile::Load(FileName, canvas).size() != picture.size())
+            throw EPictureFile(EPictureFile::pfWriteFailed, FileName, QStringLiteral("the file does not hold the picture"));
+        FSaveFailed = false;
         return true;
     } catch (const EPictureFile &e) {
+        FSaveFailed = true;
         if (e.Kind() == EPictureFile::pfCannotCreate)
             AskUser(QStringLiteral("Could not create file!"), mbsOK, mkError, QString());
         else
             AskUser(QStringLiteral("The picture could not be saved!\n%1").arg(e.Reason()), mbsOK, mkError, QString());
         return false;
     }
+}
+
+bool TfrmMenu::PictureChanged() const
+{
+    return DrawPad && (!DrawPad->Paint().Unchanged() || FSaveFailed);
 }
 
 QImage TfrmMenu::PrintedPicture() const
@@ -194,6 +213,7 @@ void TfrmMenu::ECBNewStare(QObject *)
         DrawPad->Paint().NewPicture();
         DrawPad->ShowCurrentPicture();
         FileName.clear();
+        FSaveFailed = false;
     }
     Finish();
 }
@@ -206,6 +226,7 @@ void TfrmMenu::ECBOpenStare(QObject *)
             try {
                 DrawPad->Paint().LoadFromFile(name);
                 FileName = name;
+                FSaveFailed = false;
             } catch (const EPictureFile &e) {
                 AskUser(e.Kind() == EPictureFile::pfCannotOpen ? QStringLiteral("The file could not be opened!")
                                                                 : QStringLiteral("Unknown format of the file"),

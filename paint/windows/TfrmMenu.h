@@ -29,6 +29,8 @@ public:
 
     // Shows the menu modally for the pad's picture; returns when it closes.
     void Execute(TECDrawPad *pad);
+    // Spans the top of that screen and lays the buttons out; Undo follows CanUndo.
+    void FitTo(const QRect &screen);
 
     // `path` + "/" + `name` + N for the first N from 1 on without an existing N.jpg; `path`
     // alone when either is empty.
@@ -41,6 +43,9 @@ public:
     // Save (saveAs false: to FileName when there is one) or Save as. True when the picture
     // was written.
     bool SavePicture(bool saveAs);
+    // True when the picture holds work that no file has: changed since it was new, opened or
+    // saved, or its last save failed.
+    bool PictureChanged() const;
     // What Print prints: the picture as the pad shows it, raster marks included.
     QImage PrintedPicture() const;
 
@@ -89,6 +94,9 @@ private:
     void FormShow();
     bool WritePicture();
     void Finish();
+
+    // The last save did not reach the file, although the renderer may count it as saved.
+    bool FSaveFailed = false;
 };
 
 extern TfrmMenu *frmMenu;

@@ -191,14 +191,17 @@ void TfrmOptions::Execute()
 
 void TfrmOptions::showEvent(QShowEvent *event)
 {
-    if (QScreen *s = screen()) {
-        const QRect g = s->geometry();
-        const int h = HeightFor(g.height());
-        setGeometry(g.x() + (g.width() - DesignWidth) / 2, g.y() + (g.height() - h) / 2, DesignWidth, h);
-        // On a screen lower than the window every row keeps its place in proportion.
-        LayOut(double(h) / DesignHeight);
-    }
+    if (QScreen *s = screen())
+        FitTo(s->geometry());
     QDialog::showEvent(event);
+}
+
+void TfrmOptions::FitTo(const QRect &g)
+{
+    const int h = HeightFor(g.height());
+    setGeometry(g.x() + (g.width() - DesignWidth) / 2, g.y() + (g.height() - h) / 2, DesignWidth, h);
+    // On a screen lower than the window every row keeps its place in proportion.
+    LayOut(double(h) / DesignHeight);
 }
 
 void TfrmOptions::FormShow()

@@ -40,6 +40,8 @@ public:
     static QFont CaptionFont(const QString &name);
     // The window's height on a screen of the given height (never taller than the screen).
     static int HeightFor(int screenHeight);
+    // Centres the window on that screen, as low as it needs to be, and lays the rows out.
+    void FitTo(const QRect &screen);
 
     QGroupBox *grpControl;
     QGroupBox *grpPainting;
