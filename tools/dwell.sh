@@ -14,6 +14,7 @@ packages=(
   libcups2-dev libx11-dev libxfixes-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool
+  cups printer-driver-cups-pdf poppler-utils
   fonts-liberation2 fonts-comic-neue
 )
 
