@@ -84,6 +84,9 @@ std::vector<QByteArray> FuzzSeeds()
                "{\\field{\\*\\fldinst HYPERLINK x}{\\fldrslt\\ul link}}\\par}",
         head + "\\trowd\\trgaph70\\trleft-70\\clbrdrt\\brdrs\\clcbpat2\\cellx2000\\clbrdrb\\brdrs\\cellx5000"
                "\\pard\\intbl A\\cell B\\par B2\\cell\\row\\trowd\\cellx2000\\cellx5000\\cellx6000\\pard\\intbl C\\cell D\\cell E\\cell\\row"
+               "\\trowd\\clvmgf\\cellx2000\\clmgf\\cellx4000\\clmrg\\cellx6000\\pard\\intbl F\\cell G\\cell\\cell\\row"
+               "\\trowd\\clvmrg\\clvertalc\\cellx2000\\clvmgf\\cellx4000\\clvertalb\\cellx6000\\pard\\intbl\\cell H\\cell I\\cell\\row"
+               "\\trowd\\clvmrg\\cellx2000\\clvmrg\\cellx4000\\cellx6000\\pard\\intbl\\cell\\cell J\\cell\\row"
                "\\pard after\\par}",
         head + "{\\*\\shppict{\\pict\\picwgoal600\\pichgoal480\\pngblip " + Hex(Png()) + "}}{\\nonshppict{\\pict\\wmetafile8 00}}"
                "{\\pict\\wmetafile8\\picwgoal300\\pichgoal300 " + Hex(Wmf()) + "}{\\pict\\pngblip\\bin4 \x89PNG}\\par}",

@@ -35,7 +35,8 @@ enum TWordId {
     wCbpat, wLin, wRin,
     // tables
     wIntbl, wCell, wRow, wTrowd, wCellx, wTrgaph, wTrleft, wTrql, wTrqr, wTrqc, wClcbpat,
-    wClbrdr, wTrbrdr, wBrdrStyle, wBrdrNone, wNestcell, wNestrow,
+    wClbrdr, wTrbrdr, wBrdrStyle, wBrdrNone, wNestcell, wNestrow, wClvertalt, wClvertalc, wClvertalb,
+    wClmgf, wClmrg, wClvmgf, wClvmrg,
     // pictures
     wPngblip, wJpegblip, wWmetafile, wEmfblip, wDibitmap, wOtherPict, wPicw, wPich, wPicwgoal,
     wPichgoal, wPicscalex, wPicscaley,
@@ -73,7 +74,9 @@ const std::unordered_map<std::string_view, TWordId> &Words()
             {"tqdec", wTqdec}, {"cbpat", wCbpat},
             {"intbl", wIntbl}, {"cell", wCell}, {"row", wRow}, {"trowd", wTrowd}, {"cellx", wCellx},
             {"trgaph", wTrgaph}, {"trleft", wTrleft}, {"trql", wTrql}, {"trqr", wTrqr}, {"trqc", wTrqc},
-            {"clcbpat", wClcbpat}, {"clbrdrt", wClbrdr}, {"clbrdrl", wClbrdr}, {"clbrdrb", wClbrdr},
+            {"clcbpat", wClcbpat}, {"clvertalt", wClvertalt}, {"clvertalc", wClvertalc},
+            {"clvertalb", wClvertalb}, {"clmgf", wClmgf}, {"clmrg", wClmrg}, {"clvmgf", wClvmgf},
+            {"clvmrg", wClvmrg}, {"clbrdrt", wClbrdr}, {"clbrdrl", wClbrdr}, {"clbrdrb", wClbrdr},
             {"clbrdrr", wClbrdr}, {"trbrdrt", wTrbrdr}, {"trbrdrl", wTrbrdr}, {"trbrdrb", wTrbrdr},
             {"trbrdrr", wTrbrdr}, {"trbrdrh", wTrbrdr}, {"trbrdrv", wTrbrdr}, {"brdrnone", wBrdrNone},
             {"brdrnil", wBrdrNone}, {"nestcell", wNestcell}, {"nestrow", wNestrow},
@@ -469,6 +472,13 @@ void TRtfReader::Word(const TRtfTokenizer::TToken &t)
     case wTrqr: FRowDef.Align = Qt::AlignRight; return;
     case wTrqc: FRowDef.Align = Qt::AlignHCenter; return;
     case wClcbpat: FCellDef.Shade = qMax(0, t.Param); return;
+    case wClvertalt: FCellDef.VAlign = Qt::AlignTop; return;
+    case wClvertalc: FCellDef.VAlign = Qt::AlignVCenter; return;
+    case wClvertalb: FCellDef.VAlign = Qt::AlignBottom; return;
+    case wClmgf: FCellDef.Across = mgFirst; return;
+    case wClmrg: FCellDef.Across = mgNext; return;
+    case wClvmgf: FCellDef.Down = mgFirst; return;
+    case wClvmrg: FCellDef.Down = mgNext; return;
     case wClbrdr: FBorderTarget = btCell; return;
     case wTrbrdr: FBorderTarget = btRow; return;
     case wBrdrStyle:
@@ -766,6 +776,7 @@ void TRtfReader::EnterCell()
         if (FRowDef.Align == Qt::AlignLeft && FRowDef.Left > 0)
             format.setLeftMargin(Pixels(FRowDef.Left));
         FTable = FCursor.insertTable(1, columns, format);
+        FMergeStart.clear();
         FRow = 0;
         FCol = 0;
         FRowDone = false;
@@ -786,12 +797,13 @@ void TRtfReader::EnterCell()
     }
     QTextTableCell cell = FTable->cellAt(FRow, FCol);
     if (FCol < int(FRowDef.Cells.size())) {
-        const QColor shade = ColorAt(FRowDef.Cells[size_t(FCol)].Shade);
-        if (shade.isValid()) {
-            QTextTableCellFormat format = cell.format().toTableCellFormat();
+        const TCellDef &def = FRowDef.Cells[size_t(FCol)];
+        QTextTableCellFormat format = cell.format().toTableCellFormat();
+        if (const QColor shade = ColorAt(def.Shade); shade.isValid())
             format.setBackground(shade);
-            cell.setFormat(format);
-        }
+        if (def.VAlign != Qt::AlignTop)
+            format.setVerticalAlignment(def.VAlign == Qt::AlignVCenter ? QTextCharFormat::AlignMiddle : QTextCharFormat::AlignBottom);
+        cell.setFormat(format);
     }
     FCursor = cell.lastCursorPosition();
     FInCell = true;
@@ -820,6 +832,34 @@ void TRtfReader::EndRow()
     FRowDone = true;
     FInCell = false;
     ApplyRowDef();
+    MergeRow();
+}
+
+// Cells the row definition marks as merged with their left or upper neighbour become one.
+// The merged cells are empty in the file, so nothing moves into the first one.
+void TRtfReader::MergeRow()
+{
+    const int columns = qMin(FTable->columns(), int(FRowDef.Cells.size()));
+    FMergeStart.resize(size_t(FTable->columns()), -1);
+    for (int column = 0; column < columns; ++column) {
+        const TCellDef &def = FRowDef.Cells[size_t(column)];
+        int &start = FMergeStart[size_t(column)];
+        if (def.Down == mgFirst)
+            start = FRow;
+        else if (def.Down == mgNone)
+            start = -1;
+        else if (start >= 0 && start < FRow)
+            FTable->mergeCells(start, column, FRow - start + 1, 1);
+    }
+    for (int column = 0; column < columns;) {
+        int end = column + 1;
+        if (FRowDef.Cells[size_t(column)].Across == mgFirst)
+            while (end < columns && FRowDef.Cells[size_t(end)].Across == mgNext)
+                ++end;
+        if (end - column > 1)
+            FTable->mergeCells(FRow, column, 1, end - column);
+        column = end;
+    }
 }
 
 // Column widths follow the row definition of the row read last; a table wider than the page

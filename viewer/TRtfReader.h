@@ -70,10 +70,14 @@ private:
         bool Symbol = false;
     };
 
+    enum TMerge { mgNone, mgFirst, mgNext };
+
     struct TCellDef {
         int Right = 0;  // twips from the row's origin
         bool Borders = false;
         int Shade = 0;
+        Qt::Alignment VAlign = Qt::AlignTop;
+        TMerge Across = mgNone, Down = mgNone;  // \clmgf/\clmrg, \clvmgf/\clvmrg
     };
 
     struct TRowDef {
@@ -119,6 +123,7 @@ private:
     void SetMarkFormat(QTextCharFormat mark);
     void CloseTable();
     void ApplyRowDef();
+    void MergeRow();
     int CodePageOf(int font) const;
     const TFont *FindFont(int font) const;
     QColor ColorAt(int index) const;
@@ -158,6 +163,7 @@ private:
     QTextTable *FTable = nullptr;
     bool FInCell = false, FRowDone = false;
     int FRow = 0, FCol = 0;
+    std::vector<int> FMergeStart;  // per column: the row a vertical merge began in, or -1
     TRowDef FRowDef;
     TCellDef FCellDef;
     enum { btNone, btCell, btRow } FBorderTarget = btNone;

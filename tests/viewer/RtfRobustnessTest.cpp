@@ -171,3 +171,36 @@ TEST(RtfRobustnessTest, TextAroundTablesStaysInPlace)
     EXPECT_GT(tables[1]->firstPosition(), BlockStarting(doc, QStringLiteral("after")).position());
     EXPECT_LT(tables[1]->lastPosition(), BlockStarting(doc, QStringLiteral("end")).position());
 }
+
+TEST(RtfRobustnessTest, MergedAndAlignedCells)
+{
+    // Word writes a cell spanning rows as \clvmgf over \clvmrg cells left empty, and the old
+    // horizontal span as \clmgf followed by \clmrg.
+    QTextDocument doc;
+    TRtfImporter::Import("{\\rtf1 "
+                         "\\trowd\\clvmgf\\clvertalc\\cellx1000\\clmgf\\cellx2000\\clmrg\\cellx3000\\clvertalb\\cellx4000"
+                         "\\pard\\intbl tall\\cell wide\\cell\\cell low\\cell\\row"
+                         "\\trowd\\clvmrg\\cellx1000\\cellx2000\\cellx3000\\cellx4000\\pard\\intbl\\cell b\\cell c\\cell d\\cell\\row"
+                         "\\trowd\\clvmrg\\cellx1000\\cellx2000\\cellx3000\\cellx4000\\pard\\intbl\\cell e\\cell f\\cell g\\cell\\row"
+                         "\\trowd\\cellx1000\\cellx2000\\cellx3000\\cellx4000\\pard\\intbl h\\cell i\\cell j\\cell k\\cell\\row}",
+                         doc);
+    const auto tables = Tables(doc);
+    ASSERT_EQ(tables.size(), 1u);
+    QTextTable *table = tables[0];
+    ASSERT_EQ(table->rows(), 4);
+    ASSERT_EQ(table->columns(), 4);
+    const QTextTableCell tall = table->cellAt(0, 0);
+    EXPECT_EQ(tall.rowSpan(), 3);
+    EXPECT_EQ(CellText(table, 0, 0), QStringLiteral("tall"));
+    EXPECT_EQ(table->cellAt(2, 0).row(), 0) << "the lower cells belong to the tall one";
+    EXPECT_EQ(tall.format().verticalAlignment(), QTextCharFormat::AlignMiddle);
+    EXPECT_EQ(table->cellAt(0, 1).columnSpan(), 2);
+    EXPECT_EQ(CellText(table, 0, 1), QStringLiteral("wide"));
+    EXPECT_EQ(CellText(table, 0, 3), QStringLiteral("low"));
+    EXPECT_EQ(table->cellAt(0, 3).format().verticalAlignment(), QTextCharFormat::AlignBottom);
+    EXPECT_EQ(CellText(table, 2, 3), QStringLiteral("g"));
+    EXPECT_EQ(table->cellAt(3, 0).rowSpan(), 1);
+    EXPECT_EQ(CellText(table, 3, 0), QStringLiteral("h"));
+    doc.setTextWidth(600);
+    doc.documentLayout()->documentSize();
+}
