@@ -345,9 +345,24 @@ void TRtfReader::Word(const TRtfTokenizer::TToken &t)
     case wUnknown: return;
     case wSkipDest: SkipDestination(t.Text); return;
     case wLabel: s.Label = true; return;
-    case wFonttbl: s.Dest = dsFontTable; FFontOpen = false; return;
-    case wColortbl: s.Dest = dsColorTable; FColors.clear(); FRed = FGreen = FBlue = -1; return;
+    // Like the skipped destinations, tables and pictures open their own group; a stray word
+    // must not turn the rest of the page into one.
+    case wFonttbl:
+        if (FAtGroupStart) {
+            s.Dest = dsFontTable;
+            FFontOpen = false;
+        }
+        return;
+    case wColortbl:
+        if (FAtGroupStart) {
+            s.Dest = dsColorTable;
+            FColors.clear();
+            FRed = FGreen = FBlue = -1;
+        }
+        return;
     case wPict:
+        if (!FAtGroupStart)
+            return;
         s.Dest = dsPict;
         FPict = TPict();
         FPictDepth = int(FStack.size());

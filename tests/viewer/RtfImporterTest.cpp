@@ -91,6 +91,7 @@ TEST(RtfImporterTest, GroupsThatAreNotShown)
         {"field code without the star", R"({\rtf1 {\field{\fldinst PAGE}{\fldrslt 3}}})", "3"},
         {"hidden text", R"({\rtf1 a{\v hidden}b\v c\v0 d})", "abd"},
         {"a stray destination word mid-group is ignored", R"({\rtf1 a\header b})", "ab"},
+        {"a stray table word mid-group is ignored", R"({\rtf1 a\fonttbl b\colortbl;c\pict d})", "ab;cd"},
         {"unknown words are ignored", R"({\rtf1 a\foo12 b\bar c})", "abc"},
         {"bytes after the document's closing brace", R"({\rtf1 a}b{c})", "a"},
         {"old list numbering definition", R"({\rtf1 {\pntext 1.\tab}{\*\pn\pnlvlbody{\pntxta .}}x})", "1.\tx"},
