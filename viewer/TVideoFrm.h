@@ -46,6 +46,8 @@ public:
     bool AtEnd() const { return FAtEnd; }
     // The open video's picture size; empty while no video is open.
     QSize NaturalSize() const { return FNaturalSize; }
+    // The sound output while a video with sound plays on an existing output, else null.
+    QAudioSink *AudioSink() const { return FSink; }
     // Places the video and the buttons for the window's current size.
     void ArrangeControls();
 
