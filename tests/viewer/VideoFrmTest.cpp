@@ -55,6 +55,18 @@ QString MessageDuring(const std::function<void()> &action)
     return shown;
 }
 
+// Rests the pointer on a button until the detector fires it, with no press pause.
+void Dwell(TECButton *button)
+{
+    const int pressTime = ControlUnit->PressTime;
+    ControlUnit->PressTime = 0;
+    QTest::mouseMove(button, button->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ControlUnit->Current() == button; }, Deadline));
+    ControlUnit->TimerTick(); // warning phase
+    ControlUnit->TimerTick(); // fires
+    ControlUnit->PressTime = pressTime;
+}
+
 QString Clip320()
 {
     return VideoClips::Clip(QStringLiteral("mjpeg"), 320, 240);
@@ -190,6 +202,24 @@ TEST(VideoFrm, PauseHoldsThePlaceAndPlayGoesOnFromThere)
         ASSERT_TRUE(QTest::qWaitFor([&] { return frm.ShownTime() != pausedAt; }, Deadline));
         EXPECT_GT(frm.ShownTime(), pausedAt);
         EXPECT_LE(frm.ShownTime(), pausedAt + 400) << "pictures were skipped across the pause";
+    });
+}
+
+// Decoding goes on beside the buttons: each answers its dwell while the video plays.
+TEST(VideoFrm, ButtonsAnswerDwellsDuringPlayback)
+{
+    SKIP_WITHOUT_FFMPEG();
+    const QString clip = VideoClips::Clip(QStringLiteral("mpeg4"), 640, 480, 10.0);
+    ASSERT_FALSE(clip.isEmpty());
+    TVideoFrm frm;
+    ExecuteWhile(frm, clip, [&] {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frm.ShownTime() >= 200; }, Deadline));
+        Dwell(frm.ECStop);
+        EXPECT_FALSE(frm.Playing());
+        Dwell(frm.ECPlay);
+        EXPECT_TRUE(frm.Playing());
+        Dwell(frm.ECExit);
+        EXPECT_FALSE(frm.isVisible());
     });
 }
 
