@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 #include <arpa/inet.h>
 #include <csignal>
+#include <cups/cups.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -74,7 +75,8 @@ public:
             QFile::remove(ConfigOfQueue());
     }
 
-    bool Start()
+    // Starts the server, with the default queue unless `withQueue` is false.
+    bool Start(bool withQueue = true)
     {
         if (!FFolder.isValid())
             return false;
@@ -115,6 +117,17 @@ public:
         if (!FServer.waitForStarted(5000))
             return false;
         qputenv("CUPS_SERVER", Address().toUtf8());
+        // This process asks the server through the library, which keeps its first server name.
+        cupsSetServer(Address().toUtf8().constData());
+        if (!withQueue)
+            return WaitUntil(
+                [] {
+                    QProcess p;
+                    p.start(QStringLiteral("lpstat"), {QStringLiteral("-r")});
+                    p.waitForFinished(5000);
+                    return p.readAllStandardOutput().startsWith("scheduler is running");
+                },
+                10000);
         // Up when the queue can be added.
         return WaitUntil(
             [this] {
@@ -140,6 +153,8 @@ public:
         FServer.waitForFinished(2000);
     }
 
+    // Runs a print system command against this server, e.g. cupsdisable with the queue.
+    bool Command(const QString &program, const QStringList &arguments) const { return Run(program, arguments); }
     QString Address() const { return QStringLiteral("127.0.0.1:%1").arg(FPort); }
     QString Queue() const { return FQueue; }
     // True once the queue holds no job.
@@ -196,6 +211,64 @@ private:
     quint16 FPort = 0;
     QString FQueue;
 };
+
+// What the print job learns from the print server before it builds a printer, against the
+// test's own server in each state a user may meet.
+struct TServerCase {
+    const char *Name;
+    const char *Command; // run with the queue's name; empty: none
+    bool WithQueue;
+    const char *Message; // empty: the printer takes jobs
+};
+
+class PrintServerAnswer : public ::testing::TestWithParam<TServerCase> {};
+
+TEST_P(PrintServerAnswer, TellsWhatStandsInTheWay)
+{
+    const TServerCase &c = GetParam();
+    TPrintServer server;
+    ASSERT_TRUE(server.Start(c.WithQueue));
+    if (*c.Command)
+        ASSERT_TRUE(server.Command(QString::fromLatin1(c.Command), {server.Queue()}));
+    QString printer;
+    const QString message = TPrintJob::CheckDefaultPrinter(printer);
+    if (!*c.Message) {
+        EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+        EXPECT_EQ(printer, server.Queue());
+        return;
+    }
+    EXPECT_TRUE(message.startsWith(QString::fromLatin1(c.Message))) << message.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Printing, PrintServerAnswer,
+    ::testing::Values(TServerCase{"Ready", "", true, ""},
+                      TServerCase{"NoPrinter", "", false, "There is no default printer."},
+                      TServerCase{"Stopped", "cupsdisable", true, "The default printer \""},
+                      TServerCase{"Rejecting", "cupsreject", true, "The default printer \""}),
+    [](const auto &info) { return std::string(info.param.Name); });
+
+TEST(PrintServerSilent, AServerThatDoesNotAnswerCostsASecond)
+{
+    // A port that takes connections into its backlog and never answers, like a hung server.
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof a;
+    ASSERT_EQ(bind(s, reinterpret_cast<sockaddr *>(&a), sizeof a), 0);
+    ASSERT_EQ(listen(s, 8), 0);
+    ASSERT_EQ(getsockname(s, reinterpret_cast<sockaddr *>(&a), &length), 0);
+    cupsSetServer(QStringLiteral("127.0.0.1:%1").arg(ntohs(a.sin_port)).toUtf8().constData());
+    QString printer;
+    const double start = MonotonicMs();
+    const QString message = TPrintJob::CheckDefaultPrinter(printer);
+    const double took = MonotonicMs() - start;
+    std::printf("[ MEASURED ] print server that does not answer: given up after %.0f ms\n", took);
+    EXPECT_EQ(message, QStringLiteral("The print server does not answer."));
+    EXPECT_LT(took, 1000.0);
+    close(s);
+}
 
 class DocumentByDwelling : public ::testing::Test {
 protected:
