@@ -3,7 +3,6 @@
 #include "WindowsFixture.h"
 
 #include "TECButton.h"
-#include "TECImage.h"
 #include "TOpenForm.h"
 #include "TSaveForm.h"
 
@@ -185,7 +184,7 @@ protected:
         form.ShowNote = [this](const QString &c, const QString &t) { Note(c, t); };
     }
 
-    const QImage &Preview() const { return form.Image1->Picture(); }
+    const QImage &Preview() const { return form.PreviewPicture(); }
 
     TOpenForm form;
     QStringList browsedFrom;
