@@ -365,18 +365,6 @@ void TPaint::RemovePreview()
     }
 }
 
-QRect TPaint::PreviewArea() const
-{
-    QRect area;
-    if (FPreviewFigure) {
-        // The inverting pen is one pixel wide; a margin of two covers its reach past the corners.
-        area = FPreviewFigure->Box().adjusted(-2, -2, 2, 2);
-    }
-    if (FTextSave)
-        area |= FTextArea;
-    return area.intersected(CurrentPicture().rect());
-}
-
 QRegion TPaint::PreviewRegion() const
 {
     QRegion region;
