@@ -127,7 +127,7 @@ TEST(RtfRobustnessTest, TablesOutOfShape)
         {"a row never ended", "{\\rtf1 \\trowd\\cellx1000\\intbl a\\cell b", 1, 2},
         {"\\row with no table", "{\\rtf1 a\\row b}", 0, 0},
         {"a \\cell outside a table paragraph", "{\\rtf1 a\\cell b}", 1, 1},
-        {"thousands of columns", "{\\rtf1 \\trowd" + QByteArray("\\cellx10").repeated(5000) + "\\intbl" + QByteArray("x\\cell").repeated(5000) + "\\row}",
+        {"thousands of columns", "{\\rtf1 \\trowd" + QByteArray("\\cellx10").repeated(5000) + "\\intbl " + QByteArray("x\\cell ").repeated(5000) + "\\row}",
          1, TRtfReader::MaxColumns},
         {"cell boundaries going backwards", "{\\rtf1 \\trowd\\cellx5000\\cellx100\\cellx-300\\intbl a\\cell b\\cell c\\cell\\row}", 1, 3},
     };
