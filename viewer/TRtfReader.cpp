@@ -132,7 +132,7 @@ bool On(const TRtfTokenizer::TToken &t) { return !t.HasParam || t.Param != 0; }
 } // namespace
 
 TRtfReader::TRtfReader(const QByteArray &data, QTextDocument &doc)
-    : FData(data), FDoc(doc), FTokens(data), FCursor(&doc)
+    : FDoc(doc), FTokens(data), FCursor(&doc)
 {
     FStack.reserve(MaxDepth + 1);
 }

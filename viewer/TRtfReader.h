@@ -151,7 +151,6 @@ private:
     QTextCharFormat CharFormat(const TCharProps &props) const;
     QTextBlockFormat BlockFormat(const TParaProps &props) const;
 
-    QByteArrayView FData;
     QTextDocument &FDoc;
     TRtfTokenizer FTokens;
     QTextCursor FCursor;
