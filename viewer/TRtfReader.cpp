@@ -650,6 +650,8 @@ void TRtfReader::FinishPicture()
 {
     TPict pict = std::move(FPict);
     FPict = TPict();
+    if (State().Char.Hidden)
+        return;
     const QImage image = TRtfPicture::Decode(pict.Format, pict.Data);
     if (image.isNull())
         return;
