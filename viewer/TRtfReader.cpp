@@ -34,7 +34,7 @@ enum TWordId {
     wPard, wQl, wQr, wQc, wQj, wQd, wLi, wRi, wFi, wSb, wSa, wSl, wSlmult, wTx, wTqr, wTqc, wTqdec,
     wCbpat, wLin, wRin,
     // tables
-    wIntbl, wCell, wRow, wTrowd, wCellx, wTrgaph, wTrleft, wTrql, wTrqr, wTrqc, wClcbpat,
+    wIntbl, wItap, wCell, wRow, wTrowd, wCellx, wTrgaph, wTrleft, wTrql, wTrqr, wTrqc, wClcbpat,
     wClbrdr, wTrbrdr, wBrdrStyle, wBrdrNone, wNestcell, wNestrow, wClvertalt, wClvertalc, wClvertalb,
     wClmgf, wClmrg, wClvmgf, wClvmrg,
     // pictures
@@ -72,7 +72,7 @@ const std::unordered_map<std::string_view, TWordId> &Words()
             {"li", wLi}, {"ri", wRi}, {"lin", wLin}, {"rin", wRin}, {"fi", wFi}, {"sb", wSb}, {"sa", wSa},
             {"sl", wSl}, {"slmult", wSlmult}, {"tx", wTx}, {"tb", wTx}, {"tqr", wTqr}, {"tqc", wTqc},
             {"tqdec", wTqdec}, {"cbpat", wCbpat},
-            {"intbl", wIntbl}, {"cell", wCell}, {"row", wRow}, {"trowd", wTrowd}, {"cellx", wCellx},
+            {"intbl", wIntbl}, {"itap", wItap}, {"cell", wCell}, {"row", wRow}, {"trowd", wTrowd}, {"cellx", wCellx},
             {"trgaph", wTrgaph}, {"trleft", wTrleft}, {"trql", wTrql}, {"trqr", wTrqr}, {"trqc", wTrqc},
             {"clcbpat", wClcbpat}, {"clvertalt", wClvertalt}, {"clvertalc", wClvertalc},
             {"clvertalb", wClvertalb}, {"clmgf", wClmgf}, {"clmrg", wClmrg}, {"clvmgf", wClvmgf},
@@ -477,6 +477,7 @@ void TRtfReader::Word(const TRtfTokenizer::TToken &t)
     }
     case wCbpat: p.Background = qMax(0, t.Param); return;
     case wIntbl: p.InTable = On(t); return;
+    case wItap: p.InTable = t.Param >= 1; return;  // nesting level: 0 is the page itself
     case wCell: EndCell(); return;
     case wRow: EndRow(); return;
     case wTrowd: FRowDef = TRowDef(); FCellDef = TCellDef(); FBorderTarget = btNone; return;
