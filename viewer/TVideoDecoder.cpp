@@ -206,6 +206,8 @@ bool TVideoDecoder::NextFrame(Frame &frame)
         if (read < 0) {
             FInputEnded = true;
             avcodec_send_packet(FVideoCodec, nullptr); // hand out the pictures still held
+            if (FAudioCodec)
+                DecodeAudio(nullptr); // and the sound
             continue;
         }
         // A packet the file cut short would show as a half-grey picture: skip it.

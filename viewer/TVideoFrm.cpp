@@ -260,12 +260,20 @@ void TVideoFrm::ReleasePlayer()
         delete FSink;
         FSink = nullptr;
     }
+    FAudioPending.clear();
     FReader.reset(); // stops and joins the decoding thread
     FDecoder.reset();
 }
 
 void TVideoFrm::Tick()
 {
+    if (FAtEnd) {
+        // After the last picture the sound still held here is handed over to the end.
+        FeedAudio();
+        if (!FAudioPending.isEmpty())
+            FTimer.start(20);
+        return;
+    }
     if (!FPlaying || !FReader)
         return;
     const qint64 now = Position();
@@ -275,10 +283,16 @@ void TVideoFrm::Tick()
     }
     FeedAudio();
     if (FReader->Finished()) {
-        // The last picture stays; Play starts the video again from its beginning.
-        StopPlaying();
+        // The last picture stays; Play starts the video again from its beginning. The sound
+        // is not cut: the output plays what it has been given.
+        FClockBase = now;
+        FPlaying = false;
         FAtEnd = true;
         FReader.reset();
+        ECPlay->setEnabled(true);
+        ECStop->setEnabled(false);
+        if (!FAudioPending.isEmpty())
+            FTimer.start(20);
         return;
     }
     const std::optional<qint64> next = FReader->NextTime();
@@ -290,17 +304,19 @@ void TVideoFrm::Tick()
 
 void TVideoFrm::FeedAudio()
 {
+    if (FReader)
+        FAudioPending += FReader->TakeAudio(std::numeric_limits<qsizetype>::max());
     if (!FSink || !FSinkInput) {
-        FReader->TakeAudio(std::numeric_limits<qsizetype>::max()); // nobody listens
+        FAudioPending.clear(); // nobody listens
         return;
     }
     const int frameBytes = FAudioOut.BytesPerFrame();
-    const qsizetype room = FSink->bytesFree() / frameBytes * frameBytes;
+    const qsizetype room = std::min(FSink->bytesFree(), FAudioPending.size()) / frameBytes * frameBytes;
     if (room <= 0)
         return;
-    const QByteArray chunk = FReader->TakeAudio(room);
-    if (!chunk.isEmpty())
-        FSinkInput->write(chunk);
+    const qint64 written = FSinkInput->write(FAudioPending.constData(), room);
+    if (written > 0)
+        FAudioPending.remove(0, written);
 }
 
 void TVideoFrm::ECPlayStare(QObject *)
