@@ -10,6 +10,8 @@
 #include <QAudioFormat>
 #include <QAudioSink>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QFrame>
 #include <QMediaDevices>
 #include <QScreen>
@@ -115,7 +117,7 @@ bool TVideoFrm::Execute(const QString &FileName)
     // A video that has gone since its page was shown is reported, not swapped for the
     // video played before.
     if (!QFileInfo::exists(FileName)) {
-        ShowError(FileName, QStringLiteral("the file does not exist"));
+        ShowError(FileName, QStringLiteral("the file is missing"));
         return true;
     }
     VideoFile = FileName;
@@ -146,9 +148,19 @@ bool TVideoFrm::OpenPlayer(const QString &FileName)
 
 void TVideoFrm::ShowError(const QString &FileName, const QString &reason)
 {
-    ShowMsg(parentWidget(),
-            QStringLiteral("The video \"%1\" cannot be played: %2.").arg(QFileInfo(FileName).fileName(), reason),
-            mbsOK, mkError);
+    // The box has room for three short lines: what happened, the name (shortened in the
+    // middle when it is long) and why.
+    QFont font;
+    font.setPixelSize(16);
+    font.setBold(true);
+    int width = 273;
+    if (frmMsg) {
+        font = frmMsg->lblMessage->font();
+        width = frmMsg->lblMessage->width();
+    }
+    const QString name =
+        QFontMetrics(font).elidedText(QFileInfo(FileName).fileName(), Qt::ElideMiddle, width - 8);
+    ShowMsg(parentWidget(), QStringLiteral("Cannot play this video:\n%1\n%2.").arg(name, reason), mbsOK, mkError);
 }
 
 void TVideoFrm::showEvent(QShowEvent *event)
