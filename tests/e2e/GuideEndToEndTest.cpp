@@ -64,6 +64,12 @@ protected:
                 text += QByteArray("Page ") + p.file + ", line " + QByteArray::number(i) + "\n";
             Write(QStringLiteral("help/%1.rtf").arg(QString::fromLatin1(p.file)), text.trimmed());
         }
+        // The menu page has a video beside it: 2 s of a test picture, MJPEG in AVI.
+        QProcess ffmpeg;
+        ffmpeg.start(QStringLiteral("ffmpeg"), {"-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                                                "testsrc=size=176x144:rate=25", "-t", "2", "-c:v", "mjpeg",
+                                                folder.File(QStringLiteral("help/menu.avi"))});
+        ASSERT_TRUE(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0) << "ffmpeg could not make the video";
         desktop.MoveTo(QPoint(640, 500));
         ASSERT_TRUE(paint.Start()) << "Dwellpaint did not appear";
     }
@@ -177,6 +183,23 @@ TEST_F(GuideByDwelling, HelpButtonOpensTheTopicAndEverythingWorksByDwelling)
     EXPECT_TRUE(ShowsPage(10)) << "print.rtf; lines seen: " << PageLines();
     ASSERT_TRUE(desktop.DwellAt(kNextPage));
     EXPECT_TRUE(ShowsPage(12)) << "main.rtf; lines seen: " << PageLines();
+
+    // The menu page has a video: the button plays it in the full-screen video window, centred
+    // 50 pixels above the middle with its buttons below; Exit leads back to the page.
+    ASSERT_TRUE(desktop.DwellAt(kNextPage));
+    EXPECT_TRUE(ShowsPage(14)) << "menu.rtf; lines seen: " << PageLines();
+    ASSERT_TRUE(desktop.DwellAt(kPlayVideo)) << "play video";
+    ASSERT_TRUE(WaitUntil([&] { return desktop.WindowShown(QStringLiteral("Video")); }, 10000, 20));
+    const QRect picture(kScreen.width() / 2 - 88, (kScreen.height() - 100) / 2 - 72, 176, 144);
+    EXPECT_TRUE(WaitUntil([&] { return Screen(picture.topLeft() - QPoint(4, 4)).rgb() == qRgb(0, 0, 0); }, 5000, 20))
+        << "black around the video";
+    // The test picture's colour bars reach the video area's top edge.
+    EXPECT_TRUE(WaitUntil([&] { return qGray(Screen(picture.topLeft() + QPoint(30, 4)).rgb()) > 40; }, 5000, 20))
+        << "no picture in the video area";
+    const QPoint exit(kScreen.width() / 2 - 801 / 2 + 624 + 84, (kScreen.height() - 100) / 2 + 310 + 8 + 32);
+    ASSERT_TRUE(desktop.DwellAt(exit)) << "Exit";
+    ASSERT_TRUE(WaitUntil([&] { return !desktop.WindowShown(QStringLiteral("Video")); }, 5000, 20));
+    EXPECT_TRUE(ShowsPage(14));
 
     // Close ends the viewer: Dwellpaint is seen again.
     ASSERT_TRUE(desktop.DwellAt(kClose));
