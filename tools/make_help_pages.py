@@ -139,12 +139,12 @@ def page(source):
             out.append("\\pard\\plain\\keepn\\sb120\\sa160\\f0\\fs36\\b\\cf2 %s\\par\r\n" % inline(stripped[2:]))
         elif stripped.startswith("- "):
             flush()
-            out.append("{\\pntext\\f0 \\'95\\tab}\\pard\\plain{\\*\\pn\\pnlvlblt\\pnf0\\pnindent360{\\pntxtb\\'95}}"
-                       "\\fi-360\\li720\\sa80\\f0\\fs24 %s\\par\r\n" % inline(stripped[2:]))
+            out.append("\\pard\\plain\\fi-360\\li720\\sa80\\f0\\fs24{\\pntext\\f0 \\'95\\tab}"
+                       "{\\*\\pn\\pnlvlblt\\pnf0\\pnindent360{\\pntxtb\\'95}}%s\\par\r\n" % inline(stripped[2:]))
         elif re.match(r"\d+\. ", stripped):
             flush()
             number, text = stripped.split(" ", 1)
-            out.append("{\\listtext\\f0 %s\\tab}\\pard\\plain\\fi-360\\li720\\sa80\\f0\\fs24 %s\\par\r\n"
+            out.append("\\pard\\plain\\fi-360\\li720\\sa80\\f0\\fs24{\\listtext\\f0 %s\\tab}%s\\par\r\n"
                        % (number, inline(text)))
         else:
             para.append(stripped)
