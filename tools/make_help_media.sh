@@ -33,7 +33,8 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-cmake --build "$build" -j2 --target dwellpaint dwellguide dwellhelp >/dev/null
+# SKIP_BUILD=1 takes the programs as they are in the build folder.
+[ -n "${SKIP_BUILD:-}" ] || cmake --build "$build" -j2 --target dwellpaint dwellguide >/dev/null
 
 # --- a program folder of its own -------------------------------------------------------------
 work=$(mktemp -d)
@@ -51,12 +52,16 @@ trap cleanup EXIT
 prog="$work/program"
 pictures="$work/Pictures"
 mkdir -p "$prog" "$pictures"
-cp "$build/bin/dwellpaint" "$build/bin/dwellguide" "$build/bin/welcome.rtf" "$prog/"
-cp -r "$build/bin/help" "$prog/help"
-# Dwell 1 s; saving goes to a known folder under a known name.
-printf '[Dwellpaint]\r\nStarePhase1=800\r\nStarePhase2=200\r\nDefaultPath=%s\r\nDefaultFileName=Picture\r\n' \
+mkdir -p "$prog/help"
+cp "$build/bin/dwellpaint" "$build/bin/dwellguide" "$here/help/welcome.rtf" "$prog/"
+cp "$here/help/englisch.txt" "$here/help/"*.rtf "$prog/help/"
+rm "$prog/help/welcome.rtf"
+# The standard dwell of 1.2 s; saving goes to a known folder under a known name.
+printf '[Dwellpaint]\r\nStarePhase1=1000\r\nStarePhase2=200\r\nDefaultPath=%s\r\nDefaultFileName=Picture\r\n' \
   "$pictures" > "$prog/Dwellpaint.ini"
-DWELL=1.4 # seconds a dwell takes, with a margin
+# Seconds to rest for one dwell: it fires after 1.2 s and would fire again 1.2 s later, so
+# every step moves on right after this.
+DWELL=1.6
 
 # --- the X server ------------------------------------------------------------------------------
 displayfile="$work/display"
@@ -102,10 +107,12 @@ inside() {
 dwell_in() { local p; p=$(inside "$1" "$2" "$3") || return 1; dwell $p; }
 
 # Screenshot: the window titled $2 (or the whole screen for "-"), at most $3 pixels wide
-# (default 640), reduced to a 64-colour palette PNG.
+# (default 640), reduced to a 64-colour palette PNG. The pointer waits meanwhile at $4 $5, where
+# nothing fires (default: the main window's empty right margin, outside any dialog).
 shot() {
   [ "$what" = videos ] && return 0
   local name=$1 title=$2 width=${3:-640} crop=""
+  to "${4:-1000}" "${5:-300}"
   if [ "$title" != - ]; then
     local id
     id=$(window "$title") || { skipped+=("$name (no window \"$title\")"); return 0; }
@@ -121,8 +128,8 @@ shot() {
 
 # Video of the whole screen while "$@" runs, scaled to 320 pixels wide, MJPEG in AVI.
 video() {
-  [ "$what" = shots ] && { shift; "$@"; return 0; }
   local name=$1
+  [ "$what" = shots ] && { shift; "$@" || skipped+=("steps of video $name"); return 0; }
   shift
   ffmpeg -loglevel error -y -f x11grab -draw_mouse 1 -framerate 8 -video_size ${W}x${H} -i "$DISPLAY" \
     -vf scale=320:-2 -c:v mjpeg -q:v 9 -an "$work/$name.avi" &
@@ -151,7 +158,7 @@ stop_paint() { kill "$paint_pid" 2>/dev/null || true; wait "$paint_pid" 2>/dev/n
 # Places at 1024 x 768, from the windows' layouts.
 TOOLS_STRIP="28 400"; MENU_STRIP="512 28"
 T_WATCH="64 45"; T_RECT="168 303"; T_TEXT="64 389"; T_PEN="116 541"; T_EDGE="64 681"; T_FILL="168 681"
-COLOUR_RED="699 129"; COLOUR_BLUE="400 129"
+COLOUR_RED="699 129"; COLOUR_BLUE="57 394"
 M_SAVE="305 52"; M_OPEN="104 149"; M_OPTIONS="506 149"; M_CANCEL="911 149"
 
 # --- the paint program -------------------------------------------------------------------------
@@ -209,27 +216,27 @@ open_picture() {
 
 start_paint
 dwell $TOOLS_STRIP
-shot tools_palette Tools 240
+shot tools_palette Tools 240 600 400
 dwell $T_EDGE
-shot colour_chooser Color
+shot colour_chooser Color 640 360 80
 dwell $COLOUR_BLUE
 gone Color || true
 # A rectangle while its second corner is being chosen.
 dwell $TOOLS_STRIP; dwell $T_RECT; dwell 250 200; to 520 400; sleep 0.3
-shot rectangle -
+shot rectangle - 640 520 400
 dwell 520 400; rest
 dwell $TOOLS_STRIP
 dwell $T_PEN
-shot number_chooser frmNumber
+shot number_chooser frmNumber 640 500 30
 p=$(inside frmNumber 467 88) && dwell $p
 gone frmNumber || true
 dwell $TOOLS_STRIP
 dwell $T_TEXT
-shot keyboard "Virtual Keyboord"
+shot keyboard "Virtual Keyboord" 640 500 25
 p=$(inside "Virtual Keyboord" 670 694) && dwell $p # Cancel: the palette stays open
 dwell $T_WATCH
 rest
-shot main_window -
+shot main_window - 640 600 400
 dwell $MENU_STRIP
 if window Menu >/dev/null; then
   shot menu Menu

@@ -13,6 +13,10 @@
 #include <csignal>
 #include <gtest/gtest.h>
 
+// Readable texts in failure messages.
+static void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
+static void PrintTo(const QStringList &texts, std::ostream *out) { *out << texts.join(QStringLiteral(" | ")).toStdString(); }
+
 namespace {
 
 const QColor kPanel(253, 252, 155);

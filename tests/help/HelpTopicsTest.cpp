@@ -15,6 +15,9 @@
 #include <gtest/gtest.h>
 #include <set>
 
+// Readable texts in failure messages.
+static void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
+
 namespace {
 
 const QString ProgramDir = QStringLiteral(DWELL_PROGRAM_DIR);

@@ -10,6 +10,9 @@
 #include <string>
 #include <unistd.h>
 
+// Readable texts in failure messages.
+static void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
+
 namespace {
 
 class SettingsLocation : public ::testing::Test {
