@@ -126,13 +126,14 @@ shot() {
   echo "screenshot $name"
 }
 
-# Video of the whole screen while "$@" runs, scaled to 320 pixels wide, MJPEG in AVI.
+# Video of the whole screen while "$@" runs, scaled to 480 pixels wide, MPEG-4 in AVI (screen
+# pictures change little from frame to frame, which MPEG-4 turns into a few KB a second).
 video() {
   local name=$1
   [ "$what" = shots ] && { shift; "$@" || skipped+=("steps of video $name"); return 0; }
   shift
   ffmpeg -loglevel error -y -f x11grab -draw_mouse 1 -framerate 8 -video_size ${W}x${H} -i "$DISPLAY" \
-    -vf scale=320:-2 -c:v mjpeg -q:v 9 -an "$work/$name.avi" &
+    -vf scale=480:-2 -c:v mpeg4 -q:v 5 -g 80 -an "$work/$name.avi" &
   local rec=$!
   sleep 0.5
   if "$@"; then
