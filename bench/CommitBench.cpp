@@ -3,7 +3,6 @@
 #include "BenchSupport.h"
 #include "TPaint.h"
 
-#include <cstring>
 
 namespace {
 
@@ -15,11 +14,11 @@ void BM_Commit(benchmark::State &state)
     TPaintInfo info;
     info.Hold = true;
     info.SetTool(ptLine);
-    std::vector<unsigned char> copy(size_t(paint.CurrentPicture().sizeInBytes()));
+    TCopyBaseline baseline(paint.CurrentPicture().sizeInBytes());
     int step = 0;
     TRatioTimer timer;
     timer.Iterate(
-        state, [&] { std::memcpy(copy.data(), paint.CurrentPicture().constBits(), copy.size()); },
+        state, [&] { baseline(paint.CurrentPicture().constBits()); },
         [&] {
             ++step;
             info.Points[0] = QPoint(step % width, 10);

@@ -1,11 +1,10 @@
 // The pointer-move path of the drawing pad with a rectangle rubber band: take the old band
 // off, draw the new one, copy the picture to the displayed image, draw the raster marks.
-// Baseline: one plain memcpy of the picture.
+// Baseline: one plain copy of the picture. (The path up to the window is in PadWidgetBench.)
 #include "BenchSupport.h"
 #include "PadDisplay.h"
 #include "TPaint.h"
 
-#include <cstring>
 
 namespace {
 
@@ -20,12 +19,12 @@ void BM_PointerMoveRectangle(benchmark::State &state)
     info.Count = 1;
     QImage display(width, height, QImage::Format_RGB32);
     display.fill(0xFFFFFFFFu);
-    std::vector<unsigned char> copy(size_t(paint.CurrentPicture().sizeInBytes()));
+    TCopyBaseline baseline(paint.CurrentPicture().sizeInBytes());
     int step = 0;
 
     TRatioTimer timer;
     timer.Iterate(
-        state, [&] { std::memcpy(copy.data(), paint.CurrentPicture().constBits(), copy.size()); },
+        state, [&] { baseline(paint.CurrentPicture().constBits()); },
         [&] {
             // A large band whose far corner wanders over the lower right of the picture.
             ++step;

@@ -13,7 +13,8 @@ packages=(
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libcups2-dev libx11-dev libxfixes-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool
+  xvfb xauth xdotool ffmpeg pulseaudio
+  cups printer-driver-cups-pdf poppler-utils
   fonts-liberation2 fonts-comic-neue
 )
 

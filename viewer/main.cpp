@@ -1,12 +1,14 @@
 // Start of the help viewer: the dwell detector, the settings (only the dwell times are used
-// here; the viewer never writes them), then the main window.
+// here; the viewer never writes them), then the main window, which loads the help content file
+// named on the command line, and the chooser.
 #include "TControlUnit.h"
 #include "TOptions.h"
+#include "TfrmChooseHelpText.h"
+#include "TfrmMain.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QScreen>
-#include <QWidget>
 
 int main(int argc, char **argv)
 {
@@ -23,8 +25,9 @@ int main(int argc, char **argv)
     ControlUnit = new TControlUnit();
     Options = new TOptions();
 
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("Dwellguide"));
+    // [help file [topic]]: split at blanks by the shell, as given.
+    TfrmMain window(QApplication::arguments().mid(1));
+    frmChooseHelpText = new TfrmChooseHelpText(&window);
     // Without a window manager a maximise request changes nothing: cover the screen.
     window.setGeometry(window.screen()->geometry());
     window.show();

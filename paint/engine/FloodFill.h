@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 
 // Fills the 4-connected area around start whose pixels have exactly the colour of the start
 // pixel with fill. image must be QImage::Format_RGB32 (or another 32-bit format: pixels are
@@ -10,4 +11,5 @@
 //
 // A span fill: each run of matching pixels in a row is found, filled in one go, and the rows
 // above and below are searched for matching runs only where they have not been searched yet.
-void FloodFill(QImage &image, QPoint start, QRgb fill);
+// Returns the box of the pixels it filled (empty when none).
+QRect FloodFill(QImage &image, QPoint start, QRgb fill);

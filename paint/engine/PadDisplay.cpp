@@ -4,41 +4,96 @@
 #include <cstdint>
 #include <cstring>
 
+namespace {
+
+constexpr std::uint32_t White = 0xFFFFFFFFu, Black = 0xFF000000u;
+
+} // namespace
+
+void DrawTopLeft(const QImage &source, QImage &target, const QRect &area)
+{
+    if (source.isNull() || target.isNull())
+        return;
+    if (source.format() != QImage::Format_RGB32) {
+        DrawTopLeft(source.convertToFormat(QImage::Format_RGB32), target, area);
+        return;
+    }
+    if (target.format() != QImage::Format_RGB32)
+        target = target.convertToFormat(QImage::Format_RGB32);
+    const QRect part = area & source.rect() & target.rect();
+    if (part.isEmpty())
+        return;
+    if (part == target.rect() && source.size() == target.size() && source.bytesPerLine() == target.bytesPerLine()) {
+        std::memcpy(target.bits(), source.constBits(), size_t(source.sizeInBytes()));
+        return;
+    }
+    const size_t rowBytes = size_t(part.width()) * 4;
+    for (int y = part.top(); y <= part.bottom(); ++y)
+        std::memcpy(reinterpret_cast<std::uint32_t *>(target.scanLine(y)) + part.left(),
+                    reinterpret_cast<const std::uint32_t *>(source.constScanLine(y)) + part.left(), rowBytes);
+}
+
 void ShowPicture(const QImage &picture, QImage &display)
 {
     if (picture.isNull())
         return;
-    const QImage source = picture.format() == QImage::Format_RGB32 ? picture : picture.convertToFormat(QImage::Format_RGB32);
-    if (display.isNull()) {
-        display = QImage(source.size(), QImage::Format_RGB32);
-    } else if (display.format() != QImage::Format_RGB32) {
-        display = display.convertToFormat(QImage::Format_RGB32);
-    }
-    if (display.size() == source.size() && display.bytesPerLine() == source.bytesPerLine()) {
-        std::memcpy(display.bits(), source.constBits(), size_t(source.sizeInBytes()));
+    if (display.isNull())
+        display = QImage(picture.size(), QImage::Format_RGB32);
+    ShowPicture(picture, display, display.rect());
+}
+
+void ShowPicture(const QImage &picture, QImage &display, const QRect &area)
+{
+    if (picture.isNull() || display.isNull())
         return;
+    if (display.format() != QImage::Format_RGB32)
+        display = display.convertToFormat(QImage::Format_RGB32);
+    const QRect part = area & display.rect();
+    if (part.isEmpty())
+        return;
+    DrawTopLeft(picture, display, part);
+    // What lies beyond the picture: white, right of it and below it.
+    const QRect covered = part & picture.rect();
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        auto *row = reinterpret_cast<std::uint32_t *>(display.scanLine(y));
+        if (covered.isEmpty() || y > covered.bottom()) {
+            std::fill(row + part.left(), row + part.right() + 1, White);
+        } else if (part.right() > covered.right()) {
+            std::fill(row + covered.right() + 1, row + part.right() + 1, White);
+        }
     }
-    const int rows = std::min(display.height(), source.height());
-    const size_t rowBytes = size_t(std::min(display.width(), source.width())) * 4;
-    for (int y = 0; y < rows; ++y)
-        std::memcpy(display.scanLine(y), source.constScanLine(y), rowBytes);
 }
 
 void DrawRaster(QImage &display, int raster)
 {
+    DrawRaster(display, raster, display.rect());
+}
+
+void DrawRaster(QImage &display, int raster, const QRect &area)
+{
     if (raster <= 0 || display.isNull() || display.depth() != 32)
         return;
-    const int width = display.width(), height = display.height();
-    const std::uint32_t black = 0xFF000000u;
-    for (int y = 0; y < height; y += raster) {
+    const QRect part = area & display.rect();
+    if (part.isEmpty())
+        return;
+    const int left = part.left(), right = part.right();
+    // The first node whose mark (x or x + 1) can lie inside the area.
+    const int firstNode = std::max(0, left - 1) / raster * raster;
+    for (int y = part.top(); y <= part.bottom(); ++y) {
         auto *row = reinterpret_cast<std::uint32_t *>(display.scanLine(y));
-        auto *below = y + 1 < height ? reinterpret_cast<std::uint32_t *>(display.scanLine(y + 1)) : nullptr;
-        for (int x = 0; x < width; x += raster) {
-            row[x] = black;
-            if (x + 1 < width)
-                row[x + 1] = black;
-            if (below)
-                below[x] = black;
+        if (y % raster == 0) {
+            // A node row: (x, y) and (x + 1, y).
+            for (int x = firstNode; x <= right; x += raster) {
+                if (x >= left)
+                    row[x] = Black;
+                if (x + 1 >= left && x + 1 <= right)
+                    row[x + 1] = Black;
+            }
+        } else if ((y - 1) % raster == 0) {
+            // The row below a node row: (x, y + 1) of the node above.
+            for (int x = firstNode; x <= right; x += raster)
+                if (x >= left)
+                    row[x] = Black;
         }
     }
 }

@@ -3,6 +3,8 @@
 #include "PadDisplay.h"
 #include "TOptions.h"
 
+#include <QPaintEvent>
+#include <QPainter>
 #include <QResizeEvent>
 #include <cstdlib>
 
@@ -18,26 +20,62 @@ TECDrawPad::~TECDrawPad() = default;
 void TECDrawPad::ChangeCursorStyle(TECCursorStyle style)
 {
     SetCursorStyle(style);
+    // In watch mode no further move removes the band: it comes off now. (A completed figure
+    // has taken it off already.)
+    if (style == ecsEye && FPaint && !FCommitting) {
+        const QRegion band = FPaint->PreviewRegion();
+        if (!band.isEmpty()) {
+            FPaint->TakeOffPreview();
+            ShowChanges(band, FShownRaster);
+        }
+    }
 }
 
 void TECDrawPad::ShowCurrentPicture()
 {
-    // A loaded bitmap brings its own size.
-    if (Picture().size() != FPaint->CurrentPicture().size())
-        Picture() = QImage();
-    ShowPicture(FPaint->CurrentPicture(), Picture());
+    QImage &display = Picture();
+    if (display.size() != size() || display.format() != QImage::Format_RGB32)
+        display = QImage(size(), QImage::Format_RGB32);
+    ShowPicture(FPaint->CurrentPicture(), display);
     FShownRaster = 0;
     update();
 }
 
-void TECDrawPad::DrawRaster()
+int TECDrawPad::WantedRaster() const
 {
-    const int raster = PaintInfo.Tool != ptWatch && Raster > 0 ? Raster : 0;
-    ::DrawRaster(Picture(), raster);
-    if (raster != FShownRaster) {
-        FShownRaster = raster;
-        update();
+    return PaintInfo.Tool != ptWatch && Raster > 0 ? Raster : 0;
+}
+
+QRegion TECDrawPad::RasterRows(int raster) const
+{
+    QRegion rows;
+    if (raster <= 0)
+        return rows;
+    const int width = Picture().width(), height = Picture().height();
+    for (int y = 0; y < height; y += raster)
+        rows += QRect(0, y, width, std::min(2, height - y));
+    return rows;
+}
+
+void TECDrawPad::ShowChanges(QRegion changed, int raster)
+{
+    QImage &display = Picture();
+    if (display.size() != size() || display.format() != QImage::Format_RGB32) {
+        // The pad has been given another size: the whole image afresh.
+        display = QImage(size(), QImage::Format_RGB32);
+        changed = QRegion(display.rect());
     }
+    if (raster != FShownRaster) {
+        changed += RasterRows(FShownRaster);
+        changed += RasterRows(raster);
+        FShownRaster = raster;
+    }
+    changed &= display.rect();
+    for (const QRect &r : changed) {
+        ShowPicture(FPaint->CurrentPicture(), display, r);
+        DrawRaster(display, raster, r);
+    }
+    update(changed);
 }
 
 void TECDrawPad::EyeMouseMove(Qt::KeyboardModifiers shift, int x, int y)
@@ -47,12 +85,10 @@ void TECDrawPad::EyeMouseMove(Qt::KeyboardModifiers shift, int x, int y)
     LastY = y;
     // The live point follows the pointer; in watch mode nothing draws it.
     PaintInfo.Points[PaintInfo.Count] = QPoint(x, y);
-    const QRect before = FPaint->PreviewArea();
+    QRegion changed = FPaint->PreviewRegion();
     FPaint->Preview(PaintInfo);
-    ShowPicture(FPaint->CurrentPicture(), Picture());
-    // Only the old and the new rubber band reach the screen; a changed raster repaints all.
-    update(before | FPaint->PreviewArea());
-    DrawRaster();
+    changed += FPaint->PreviewRegion();
+    ShowChanges(changed, WantedRaster());
 }
 
 void TECDrawPad::Stare(QObject *sender)
@@ -74,8 +110,14 @@ void TECDrawPad::Stare(QObject *sender)
         DwellY = LastY;
     }
     if (PaintInfo.Count == PaintInfo.Needed) {
+        // The new picture differs from the shown one where the band was and where the figure
+        // went; it is shown without raster marks (they come back with the next move).
+        QRegion changed = FPaint->PreviewRegion();
+        FCommitting = true;
         FPaint->Commit(PaintInfo);
-        ShowCurrentPicture();
+        FCommitting = false;
+        changed += FPaint->LastChange();
+        ShowChanges(changed, 0);
         if (OnPictureChange)
             OnPictureChange(this);
     }
@@ -86,6 +128,19 @@ void TECDrawPad::resizeEvent(QResizeEvent *event)
     TECImage::resizeEvent(event);
     if (event->size() != event->oldSize())
         PadResize();
+}
+
+void TECDrawPad::paintEvent(QPaintEvent *event)
+{
+    const QImage &display = Picture();
+    if (display.isNull())
+        return;
+    QPainter p(this);
+    for (const QRect &r : event->region()) {
+        const QRect area = r & display.rect();
+        if (!area.isEmpty())
+            p.drawImage(area.topLeft(), display, area);
+    }
 }
 
 void TECDrawPad::PadResize()

@@ -5,12 +5,18 @@
 #include "TPaint.h"
 #include "TPaintInfo.h"
 
+#include <QRegion>
 #include <memory>
 
 // The surface the user paints on by dwelling: every pointer move draws the rubber band of the
 // figure under construction, every dwell places a point, and a completed figure is drawn for
-// good and reported through OnPictureChange. The displayed image is the current picture with
-// the raster marks on top; the marks never reach the picture itself.
+// good and reported through OnPictureChange. The displayed image has the pad's size and is
+// the current picture (1:1 at the top-left corner, white beyond it) with the raster marks on
+// top; the marks never reach the picture itself.
+//
+// The displayed image is brought up to date only where the picture or the marks changed (the
+// old and the new rubber band, a completed figure), and only that part is repainted; it always
+// holds the same pixels a full redraw would give.
 class TECDrawPad : public TECImage, public ICurStyleChange {
     Q_OBJECT
 public:
@@ -30,21 +36,36 @@ public:
     // The renderer with the picture; replaced whenever the pad's size changes.
     TPaint &Paint() { return *FPaint; }
     void SetOnPictureChange(TNotifyEvent event) { OnPictureChange = std::move(event); }
+    // What the pad shows: the picture with the raster marks, the pad's size. Printing takes it.
+    const QImage &DisplayedImage() const { return Picture(); }
 
+    // Going to watch mode (the eye) takes a rubber band that is on the picture off it.
     void ChangeCursorStyle(TECCursorStyle style) override;
     void EyeMouseMove(Qt::KeyboardModifiers shift, int x, int y) override;
     void Stare(QObject *sender) override;
-    // Shows the current picture as it is, e.g. after undo, open or a new picture.
+    // Shows the current picture as it is, without raster marks, e.g. after undo, open or a new
+    // picture.
     void ShowCurrentPicture();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    // Paints each rectangle of the asked-for region, not its whole bounding box.
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void PadResize();
-    void DrawRaster();
+    // The raster the displayed image should carry now.
+    int WantedRaster() const;
+    // Brings the displayed image up to date inside changed, with the given raster (a change of
+    // raster adds the rows that carry old or new marks), and repaints that part.
+    void ShowChanges(QRegion changed, int raster);
+    // The rows that carry marks of the given raster: node rows and the rows below them.
+    QRegion RasterRows(int raster) const;
 
     std::unique_ptr<TPaint> FPaint;
-    // The raster as the shown image has it (0: none), so a move repaints only what changed.
+    // The raster as the displayed image has it (0: none).
     int FShownRaster = 0;
+    // Set while a figure is committed: the renderer switches the tool itself, and the
+    // displayed image is brought up to date afterwards.
+    bool FCommitting = false;
 };

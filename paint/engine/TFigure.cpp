@@ -173,3 +173,55 @@ void TFigure::AreaSpans(int penWidth, const QRect &bounds, std::vector<TRowSpan>
     for (int y = area.top(); y <= area.bottom() && !area.isEmpty(); ++y)
         spans.push_back({y, area.left(), area.right()});
 }
+
+QRect TFigure::Reach(int penWidth) const
+{
+    if (FPoints.empty())
+        return {};
+    const int margin = (std::max(1, penWidth) + 1) / 2 + 2;
+    return Box().adjusted(-margin, -margin, margin, margin);
+}
+
+QRegion TFigure::OutlineRegion(int penWidth, const QRect &bounds) const
+{
+    std::vector<TRowSpan> spans;
+    OutlineSpans(penWidth, bounds, spans);
+    if (spans.empty())
+        return {};
+    std::sort(spans.begin(), spans.end(), [](const TRowSpan &a, const TRowSpan &b) {
+        return a.Y != b.Y ? a.Y < b.Y : a.X0 < b.X0;
+    });
+    // About sixteen blocks over the figure's height; intervals of a block closer than a block
+    // apart are joined. Few rectangles keep the repaint cheap, thin ones keep it small.
+    const int first = spans.front().Y, last = spans.back().Y;
+    const int block = std::clamp((last - first + 1) / 16, 8, 128);
+    const int gap = block;
+    QRegion region;
+    std::vector<std::pair<int, int>> intervals;
+    size_t i = 0;
+    while (i < spans.size()) {
+        const int blockTop = first + (spans[i].Y - first) / block * block;
+        const int blockEnd = blockTop + block;
+        int top = spans[i].Y, bottom = top;
+        intervals.clear();
+        for (; i < spans.size() && spans[i].Y < blockEnd; ++i) {
+            bottom = spans[i].Y;
+            intervals.emplace_back(spans[i].X0, spans[i].X1);
+        }
+        std::sort(intervals.begin(), intervals.end());
+        int x0 = intervals.front().first, x1 = intervals.front().second;
+        for (size_t k = 1; k <= intervals.size(); ++k) {
+            if (k < intervals.size() && intervals[k].first <= x1 + gap) {
+                x1 = std::max(x1, intervals[k].second);
+                continue;
+            }
+            // Appended in order: left to right within a block, blocks top to bottom.
+            region += QRect(QPoint(x0, top), QPoint(x1, bottom));
+            if (k < intervals.size()) {
+                x0 = intervals[k].first;
+                x1 = intervals[k].second;
+            }
+        }
+    }
+    return region;
+}

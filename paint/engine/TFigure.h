@@ -2,6 +2,7 @@
 
 #include <QPoint>
 #include <QRect>
+#include <QRegion>
 #include <vector>
 
 class QPainter;
@@ -41,6 +42,13 @@ public:
     void OutlineSpans(int penWidth, const QRect &bounds, std::vector<TRowSpan> &spans) const;
     // The same for the inside and outline of a closed figure.
     void AreaSpans(int penWidth, const QRect &bounds, std::vector<TRowSpan> &spans) const;
+
+    // A few rectangles that together cover every pixel an outline of the given pen width can
+    // touch, clipped to bounds: the outline spans gathered into blocks of rows, so that a large
+    // outline yields thin strips along its edges rather than its whole box.
+    QRegion OutlineRegion(int penWidth, const QRect &bounds) const;
+    // The box of every pixel the figure can touch when drawn with the given pen width.
+    QRect Reach(int penWidth) const;
 
 private:
     TFigure(TKind kind, std::vector<QPoint> points);

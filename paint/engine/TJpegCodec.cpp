@@ -22,7 +22,8 @@ struct TErrorMgr {
     jpeg_error_mgr Pub;
     std::jmp_buf Jump;
     char Message[JMSG_LENGTH_MAX];
-    bool Truncated;
+    bool Truncated; // the data ended, or an end marker came, before the picture was complete
+    bool Damaged;   // the entropy-coded data could not be decoded
 };
 
 [[noreturn]] void ErrorExit(j_common_ptr cinfo)
@@ -36,10 +37,22 @@ void EmitMessage(j_common_ptr cinfo, int level)
 {
     auto *err = reinterpret_cast<TErrorMgr *>(cinfo->err);
     if (level < 0) {
-        // Running out of data makes the library invent an end marker and go on with grey
-        // rows; a picture with missing rows is refused instead.
-        if (cinfo->err->msg_code == JWRN_JPEG_EOF)
+        // On missing or broken data the library goes on with grey blocks and only warns. A
+        // picture with grey holes is refused instead: loaded, a plain save would write it
+        // over the user's file.
+        switch (cinfo->err->msg_code) {
+        case JWRN_JPEG_EOF:
+        case JWRN_HIT_MARKER:
             err->Truncated = true;
+            break;
+        case JWRN_MUST_RESYNC:
+        case JWRN_HUFF_BAD_CODE:
+        case JWRN_NOT_SEQUENTIAL:
+            err->Damaged = true;
+            break;
+        default:
+            break;
+        }
         ++cinfo->err->num_warnings;
     }
 }
@@ -54,6 +67,7 @@ void InitErrorMgr(TErrorMgr &err)
     err.Pub.output_message = OutputMessage;
     err.Message[0] = '\0';
     err.Truncated = false;
+    err.Damaged = false;
 }
 
 // ---- Source: reads from a QIODevice in blocks.
@@ -179,7 +193,10 @@ void CmykRowToRgb32(const JSAMPLE *cmyk, std::uint32_t *out, int count, bool inv
     }
 }
 
-// Decodes every row; rows and columns inside the target go to it, the rest is read and dropped.
+bool Bad(const TErrorMgr *err) { return err->Truncated || err->Damaged; }
+
+// Decodes only what lands in the target: the columns are cropped where the format allows,
+// and decoding stops after the target's last row. Rows and columns beyond it are never made.
 bool Decompress(jpeg_decompress_struct *cinfo, TErrorMgr *err, uchar *target, qsizetype stride, int targetWidth,
                 int targetHeight)
 {
@@ -187,29 +204,66 @@ bool Decompress(jpeg_decompress_struct *cinfo, TErrorMgr *err, uchar *target, qs
         return false;
     const bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
     cinfo->out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX;
+    // A picture of several scans is read whole here, into the coefficient buffer.
     jpeg_start_decompress(cinfo);
+    // A progressive file cut between two scans ends cleanly but may lack whole components.
+    if (cinfo->progressive_mode)
+        for (int c = 0; c < cinfo->num_components; ++c)
+            if (cinfo->coef_bits[c][0] < 0)
+                err->Truncated = true;
+    if (Bad(err))
+        return false;
+    if (targetWidth <= 0 || targetHeight <= 0)
+        return true;
+    // One more block column than the target keeps the upsampled colours of its last columns
+    // exact: they are interpolated from their right neighbours. The library widens the
+    // crop to whole blocks itself, so output_width may stay above the target.
+    const int margin = cinfo->max_h_samp_factor * DCTSIZE;
+    if (int(cinfo->output_width) > targetWidth + margin) {
+        JDIMENSION left = 0;
+        JDIMENSION width = JDIMENSION(targetWidth + margin);
+        jpeg_crop_scanline(cinfo, &left, &width);
+    }
     const int width = int(cinfo->output_width);
+    const int rows = std::min(int(cinfo->output_height), targetHeight);
     const bool direct = !cmyk && width <= targetWidth;
     JSAMPARRAY scratch = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
                                                      JDIMENSION(width) * 4, 1);
-    const size_t copyBytes = size_t(std::min(width, targetWidth)) * 4;
-    while (cinfo->output_scanline < cinfo->output_height) {
-        const int y = int(cinfo->output_scanline);
-        uchar *line = y < targetHeight ? target + qsizetype(y) * stride : nullptr;
-        JSAMPROW row = (line && direct) ? line : scratch[0];
+    const int copyWidth = std::min(width, targetWidth);
+    while (int(cinfo->output_scanline) < rows) {
+        uchar *line = target + qsizetype(cinfo->output_scanline) * stride;
+        JSAMPROW row = direct ? line : scratch[0];
         jpeg_read_scanlines(cinfo, &row, 1);
-        if (err->Truncated)
+        if (Bad(err))
             return false;
-        if (line && !direct) {
-            if (cmyk)
-                CmykRowToRgb32(scratch[0], reinterpret_cast<std::uint32_t *>(line), std::min(width, targetWidth),
-                               cinfo->saw_Adobe_marker);
-            else
-                std::memcpy(line, scratch[0], copyBytes);
-        }
+        if (direct)
+            continue;
+        if (cmyk)
+            CmykRowToRgb32(scratch[0], reinterpret_cast<std::uint32_t *>(line), copyWidth, cinfo->saw_Adobe_marker);
+        else
+            std::memcpy(line, scratch[0], size_t(copyWidth) * 4);
     }
-    jpeg_finish_decompress(cinfo);
-    return !err->Truncated;
+    // Only a picture read to its end is checked to its end marker; the rest is not decoded.
+    if (rows == int(cinfo->output_height))
+        jpeg_finish_decompress(cinfo);
+    else
+        jpeg_abort_decompress(cinfo);
+    return !Bad(err);
+}
+
+// Bytes the library keeps for a picture of several scans (progressive, or one scan per
+// component): the coefficients of every block of the whole picture, 2 bytes each.
+qint64 CoefficientBytes(const jpeg_decompress_struct &cinfo)
+{
+    qint64 bytes = 0;
+    for (int c = 0; c < cinfo.num_components; ++c) {
+        const jpeg_component_info &comp = cinfo.comp_info[c];
+        const qint64 h = comp.h_samp_factor, v = comp.v_samp_factor;
+        const qint64 across = (qint64(comp.width_in_blocks) + h - 1) / h * h;
+        const qint64 down = (qint64(comp.height_in_blocks) + v - 1) / v * v;
+        bytes += across * down * DCTSIZE2 * qint64(sizeof(JCOEF));
+    }
+    return bytes;
 }
 
 } // namespace
@@ -274,6 +328,21 @@ TJpegCodec::TResult TJpegCodec::Read(QIODevice &device, const QImage &canvas, in
         reason = QStringLiteral("the picture claims %1 x %2 pixels, more than %3 x %3").arg(width).arg(height).arg(maxSide);
         return jrTooLarge;
     }
+    // A few bytes of a progressive file can claim a huge picture, and the library keeps all
+    // of its coefficients at once: refuse before anything is allocated.
+    if (jpeg_has_multiple_scans(&cinfo)) {
+        const qint64 needed = CoefficientBytes(cinfo);
+        if (needed > MaxDecodeBytes) {
+            reason = QStringLiteral("decoding this %1 x %2 pixel JPEG of several scans would take %3 MB, more than "
+                                    "the %4 MB allowed")
+                         .arg(width)
+                         .arg(height)
+                         .arg(needed >> 20)
+                         .arg(MaxDecodeBytes >> 20);
+            return jrTooLarge;
+        }
+    }
+    cinfo.mem->max_memory_to_use = long(MaxDecodeBytes);
 
     const QImage base = canvas.format() == QImage::Format_RGB32 ? canvas : canvas.convertToFormat(QImage::Format_RGB32);
     QImage target;
@@ -288,7 +357,9 @@ TJpegCodec::TResult TJpegCodec::Read(QIODevice &device, const QImage &canvas, in
         return jrNoMemory;
     }
     if (!Decompress(&cinfo, &err, target.bits(), target.bytesPerLine(), target.width(), target.height())) {
-        reason = err.Truncated ? QStringLiteral("the JPEG data ends too early") : QString::fromLocal8Bit(err.Message);
+        reason = err.Truncated ? QStringLiteral("the JPEG data ends too early")
+                 : err.Damaged ? QStringLiteral("the JPEG data is damaged")
+                               : QString::fromLocal8Bit(err.Message);
         return jrNotJpeg;
     }
     result = std::move(target);

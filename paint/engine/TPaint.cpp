@@ -2,6 +2,7 @@
 
 #include "EPictureFile.h"
 #include "FloodFill.h"
+#include "PadDisplay.h"
 #include "TFigure.h"
 #include "TOptions.h"
 #include "TPictureFile.h"
@@ -13,52 +14,43 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <cstdint>
 
 namespace {
 
 constexpr int MaxUndoCount = TPaint::RingSize - 1;
-// Size of text when the text tool has no size yet.
-constexpr int FallbackFontSize = 8;
 
 int SettingUndoCount()
 {
     return std::clamp(Options ? Options->UndoCount : 2, 0, MaxUndoCount);
 }
 
-QSize SettingPictureSize()
-{
-    const int w = Options ? Options->PicWidth : 800, h = Options ? Options->PicHeight : 600;
-    return {std::clamp(w, 1, TPictureFile::MaxSide), std::clamp(h, 1, TPictureFile::MaxSide)};
-}
-
 QImage WhitePicture()
 {
-    QImage picture(SettingPictureSize(), QImage::Format_RGB32);
+    QImage picture(TPaint::PictureSize(), QImage::Format_RGB32);
     picture.fill(0xFFFFFFFFu);
     return picture;
 }
 
+QString PaintFamily()
+{
+    return Options ? Options->PaintFont : QStringLiteral("Arial");
+}
+
+// pointSize > 0: a font of size 0 would be drawn at the toolkit's default size instead.
 QFont PaintFont(int pointSize)
 {
-    QFont font(Options ? Options->PaintFont : QStringLiteral("Arial"));
-    font.setPointSize(pointSize > 0 ? pointSize : FallbackFontSize);
+    QFont font(PaintFamily());
+    font.setPointSize(pointSize);
     return font;
 }
 
-// Draws source 1:1 at the top-left corner of target; target keeps its size.
-void CopyTopLeft(const QImage &source, QImage &target)
+// NOT (pixel XOR black) with a coverage per channel: each channel goes toward black by its
+// coverage, rounded as the painter rounds when it writes solid black letters.
+inline std::uint32_t DarkenChannel(std::uint32_t d, std::uint32_t coverage)
 {
-    if (source.isNull() || target.isNull())
-        return;
-    if (source.size() == target.size() && source.format() == target.format()
-        && source.bytesPerLine() == target.bytesPerLine()) {
-        std::memcpy(target.bits(), source.constBits(), size_t(source.sizeInBytes()));
-        return;
-    }
-    QPainter p(&target);
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.drawImage(0, 0, source);
+    const std::uint32_t t = d * (255 - coverage);
+    return (t + (t >> 8) + 0x80) >> 8;
 }
 
 void PasteAt(QImage &target, const QImage &part, QPoint topLeft)
@@ -77,6 +69,12 @@ void DefaultNote(const QString &text)
 }
 
 } // namespace
+
+QSize TPaint::PictureSize()
+{
+    const int w = Options ? Options->PicWidth : 800, h = Options ? Options->PicHeight : 600;
+    return {std::clamp(w, 1, TPictureFile::MaxSide), std::clamp(h, 1, TPictureFile::MaxSide)};
+}
 
 TPaint::TPaint() : ShowNote(DefaultNote)
 {
@@ -180,29 +178,117 @@ void TPaint::RenderText(QImage &target, const TPaintInfo &Info, bool RubberBand)
         PasteAt(target, *FTextSave, FTextArea.topLeft());
         FTextSave.reset();
     }
-    if (Info.Text.isEmpty())
+    // A size of 0 (no size chosen yet) writes nothing.
+    if (Info.Text.isEmpty() || Info.FontSize <= 0)
         return;
+
+    if (RubberBand && ColorToRgb(FSelPen.Color) == 0xFF000000u) {
+        // Measured once per text and size, so a changed text or size leaves nothing behind.
+        const TTextCache &c = PreviewText(Info, target);
+        const QPoint topLeft = Info.Points[0] - QPoint(c.Width / 2, c.Height / 2);
+        FTextHalf = QSize(c.Width / 2, c.Height / 2);
+        FTextArea = c.Area.translated(topLeft).intersected(target.rect());
+        FTextSave = target.copy(FTextArea);
+        DrawPreviewText(target, c, topLeft, Info.Text);
+        return;
+    }
 
     const QFont font = PaintFont(Info.FontSize);
     const QFontMetrics fm(font, &target);
     const int w = fm.horizontalAdvance(Info.Text), h = fm.height();
-    const QPoint p0 = Info.Points[0];
-    const QPoint topLeft = p0 - QPoint(w / 2, h / 2);
-
+    const QPoint topLeft = Info.Points[0] - QPoint(w / 2, h / 2);
+    // The letters' whole reach: glyph parts beyond the advance box as well.
+    const QRect ink = fm.boundingRect(Info.Text).translated(0, fm.ascent());
+    const QRect area = QRect(0, 0, w, h).united(ink).adjusted(-1, -1, 1, 1).translated(topLeft);
     if (RubberBand) {
-        // Measured afresh for every preview, so a changed text or size leaves nothing behind.
-        // The saved area covers glyph parts that reach beyond the advance box as well.
-        const QRect ink = fm.boundingRect(Info.Text).translated(0, fm.ascent());
-        const QRect area = QRect(0, 0, w, h).united(ink).adjusted(-1, -1, 1, 1).translated(topLeft);
         FTextHalf = QSize(w / 2, h / 2);
         FTextArea = area.intersected(target.rect());
         FTextSave = target.copy(FTextArea);
+    } else {
+        FLastChange |= area.intersected(target.rect());
     }
     QPainter p(&target);
     p.setFont(font);
     p.setPen(ColorToQColor(FSelPen.Color));
     p.setBrush(Qt::NoBrush);
     p.drawText(topLeft + QPoint(0, fm.ascent()), Info.Text);
+}
+
+const TPaint::TTextCache &TPaint::PreviewText(const TPaintInfo &Info, const QImage &target)
+{
+    TTextCache &c = FTextCache;
+    const QString family = PaintFamily();
+    if (c.Text == Info.Text && c.Size == Info.FontSize && c.Family == family
+        && c.DotsPerMeterX == target.dotsPerMeterX() && c.DotsPerMeterY == target.dotsPerMeterY())
+        return c;
+    c.Text = Info.Text;
+    c.Size = Info.FontSize;
+    c.Family = family;
+    c.DotsPerMeterX = target.dotsPerMeterX();
+    c.DotsPerMeterY = target.dotsPerMeterY();
+    const QFont font = PaintFont(Info.FontSize);
+    // Measured and drawn at the picture's resolution, as the letters on the picture would be.
+    QImage probe(1, 1, QImage::Format_RGB32);
+    probe.setDotsPerMeterX(c.DotsPerMeterX);
+    probe.setDotsPerMeterY(c.DotsPerMeterY);
+    const QFontMetrics fm(font, &probe);
+    c.Width = fm.horizontalAdvance(Info.Text);
+    c.Height = fm.height();
+    c.Ascent = fm.ascent();
+    const QRect ink = fm.boundingRect(Info.Text).translated(0, c.Ascent);
+    c.Area = QRect(0, 0, c.Width, c.Height).united(ink).adjusted(-1, -1, 1, 1);
+    // White letters on black: each channel is the letters' coverage there.
+    c.Coverage = QImage(c.Area.size(), QImage::Format_RGB32);
+    c.Coverage.setDotsPerMeterX(c.DotsPerMeterX);
+    c.Coverage.setDotsPerMeterY(c.DotsPerMeterY);
+    c.Coverage.fill(0xFF000000u);
+    {
+        QPainter p(&c.Coverage);
+        p.setFont(font);
+        p.setPen(Qt::white);
+        p.setBrush(Qt::NoBrush);
+        p.drawText(QPoint(-c.Area.left(), c.Ascent - c.Area.top()), Info.Text);
+    }
+    // Letters with colour fringes are blended differently by the painter: those are drawn
+    // each time.
+    c.Usable = true;
+    for (int y = 0; y < c.Coverage.height() && c.Usable; ++y) {
+        const auto *row = reinterpret_cast<const std::uint32_t *>(c.Coverage.constScanLine(y));
+        for (int x = 0; x < c.Coverage.width(); ++x) {
+            const std::uint32_t v = row[x] & 0xFFu;
+            if ((row[x] & 0xFFFFFFu) != (v | v << 8 | v << 16)) {
+                c.Usable = false;
+                break;
+            }
+        }
+    }
+    return c;
+}
+
+void TPaint::DrawPreviewText(QImage &target, const TTextCache &c, QPoint topLeft, const QString &text)
+{
+    if (!c.Usable) {
+        QPainter p(&target);
+        p.setFont(PaintFont(c.Size));
+        p.setPen(Qt::black);
+        p.setBrush(Qt::NoBrush);
+        p.drawText(topLeft + QPoint(0, c.Ascent), text);
+        return;
+    }
+    const QPoint origin = topLeft + c.Area.topLeft();
+    const QRect part = QRect(origin, c.Area.size()) & target.rect();
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        auto *row = reinterpret_cast<std::uint32_t *>(target.scanLine(y));
+        const auto *cov = reinterpret_cast<const std::uint32_t *>(c.Coverage.constScanLine(y - origin.y()));
+        for (int x = part.left(); x <= part.right(); ++x) {
+            const std::uint32_t k = cov[x - origin.x()] & 0xFFu;
+            if (k == 0)
+                continue;
+            const std::uint32_t d = row[x];
+            row[x] = 0xFF000000u | DarkenChannel(d >> 16 & 0xFFu, k) << 16 | DarkenChannel(d >> 8 & 0xFFu, k) << 8
+                     | DarkenChannel(d & 0xFFu, k);
+        }
+    }
 }
 
 void TPaint::Render(TPaintInfo &Info, bool RubberBand)
@@ -217,7 +303,10 @@ void TPaint::Render(TPaintInfo &Info, bool RubberBand)
     case ptPolygon:
     case ptLine:
     case ptPolyline: {
-        DrawFigure(picture, FigureOf(Info, RubberBand));
+        const TFigure figure = FigureOf(Info, RubberBand);
+        DrawFigure(picture, figure);
+        if (!RubberBand)
+            FLastChange |= figure.Reach(FSelPen.Width).intersected(picture.rect());
         break;
     }
     case ptRubber:
@@ -226,14 +315,16 @@ void TPaint::Render(TPaintInfo &Info, bool RubberBand)
         } else {
             // Always to white, whatever the fill colour.
             const int w = RubberHalfSize(Info.Pen ? Info.Pen->Width : 1);
+            const QRect square(p0 - QPoint(w, w), p0 + QPoint(w, w));
             QPainter p(&picture);
-            p.fillRect(QRect(p0 - QPoint(w, w), p0 + QPoint(w, w)), QColor(Qt::white));
+            p.fillRect(square, QColor(Qt::white));
             FSelBrush = Info.Brush ? *Info.Brush : TBrush();
+            FLastChange |= square.intersected(picture.rect());
         }
         break;
     case ptFloodFill:
         if (!RubberBand && FSelBrush.Style == bsSolid)
-            FloodFill(picture, p0, ColorToRgb(FSelBrush.Color));
+            FLastChange |= FloodFill(picture, p0, ColorToRgb(FSelBrush.Color));
         break;
     case ptText:
         RenderText(picture, Info, RubberBand);
@@ -286,6 +377,25 @@ QRect TPaint::PreviewArea() const
     return area.intersected(CurrentPicture().rect());
 }
 
+QRegion TPaint::PreviewRegion() const
+{
+    QRegion region;
+    if (FPreviewFigure)
+        region = FPreviewFigure->OutlineRegion(FRubberPen.Width, CurrentPicture().rect());
+    if (FTextSave)
+        region += FTextArea;
+    return region;
+}
+
+void TPaint::TakeOffPreview()
+{
+    RemovePreview();
+    // Not SetTool: that would call the pad, which is what asked for this.
+    FLastPreview.Tool = ptWatch;
+    FLastPreview.Count = 0;
+    FLastPreview.Needed = 0;
+}
+
 void TPaint::DropPreview()
 {
     RemovePreview();
@@ -312,10 +422,13 @@ void TPaint::Preview(TPaintInfo &Info)
     // Drawing the previous preview again removes it. It is removed from the outline it was
     // drawn with, which the shared live pen can no longer tell (the eraser's size follows it).
     RemovePreview();
-    Render(Info, true);
-    const TFigure figure = FigureOf(Info, true);
-    if (figure.Kind() != TFigure::fkNone)
-        FPreviewFigure = figure;
+    TFigure figure = FigureOf(Info, true);
+    if (figure.Kind() != TFigure::fkNone) {
+        DrawFigure(CurrentPicture(), figure);
+        FPreviewFigure = std::move(figure);
+    } else {
+        Render(Info, true);
+    }
     Info.CopyTo(FLastPreview);
 }
 
@@ -327,11 +440,14 @@ TPaintInfo &TPaint::Commit(TPaintInfo &Info)
     SelectTools(FRubberBrush, FRubberPen);
     RemovePreview();
 
+    FLastChange = QRect();
     const int previous = FIndex;
     FIndex = NextPlace();
     if (FIndex != previous) {
         EnsurePlace(FIndex);
-        CopyTopLeft(Pictures[previous], Pictures[FIndex]);
+        DrawTopLeft(Pictures[previous], Pictures[FIndex], Pictures[FIndex].rect());
+        if (Pictures[previous].size() != Pictures[FIndex].size())
+            FLastChange = Pictures[FIndex].rect();
     }
     FUndoSteps = std::min(FUndoSteps + 1, FRingUndoCount);
 

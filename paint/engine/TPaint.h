@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 #include <QSize>
 #include <QString>
 #include <array>
@@ -34,6 +35,10 @@ public:
     static constexpr int RingSize = 6;
 
     TPaint();
+
+    // PicWidth x PicHeight of the settings, each side brought into 1..16384; the size of every
+    // new picture, and the size the main window gives the pad.
+    static QSize PictureSize();
 
     // Pictures[Index]: what the pad shows and SaveToFile writes.
     QImage &CurrentPicture() { return Pictures[FIndex]; }
@@ -78,6 +83,15 @@ public:
     // Where the preview now on the picture lies, empty when there is none: a move changes the
     // picture only here and where the previous preview lay.
     QRect PreviewArea() const;
+    // Every pixel the preview now on the picture can have changed: thin strips along a rubber
+    // band's outline, the saved text area. Empty when there is none.
+    QRegion PreviewRegion() const;
+    // Takes the preview off the picture (the tool went to watch mode, so no next preview will).
+    void TakeOffPreview();
+    // Where the last Commit changed the picture besides taking the preview off: the figure's
+    // reach, the erased square, the filled area, the text; the whole picture when the ring
+    // place it was drawn on has another size. Empty for the pipettes.
+    QRect LastChange() const { return FLastChange; }
     // Half the width and height of the preview text, truncated.
     QSize TextHalf() const { return FTextHalf; }
     // Where the saved area lies on the picture: the text's box, whose top-left corner is the
@@ -110,6 +124,13 @@ private:
     void DropPreview();
     // The current picture as it is without the preview on it (a copy only when one is there).
     QImage PictureWithoutPreview();
+    struct TTextCache;
+    // The preview letters of Info's text and size, measured and drawn once per text, size,
+    // font and resolution of target.
+    const TTextCache &PreviewText(const TPaintInfo &Info, const QImage &target);
+    // Writes the preview letters in black with the text box's top-left corner at topLeft,
+    // blending the cached letters in.
+    void DrawPreviewText(QImage &target, const TTextCache &cache, QPoint topLeft, const QString &text);
     // Applies a changed UndoCount to the ring.
     void AdaptRing();
     void EnsurePlace(int place);
@@ -133,6 +154,25 @@ private:
     std::optional<TFigure> FPreviewFigure;
     // The UndoCount the ring is laid out for.
     int FRingUndoCount = 0;
+    QRect FLastChange;
+    // The preview letters as coverage (white on black) of their saved area, for one text, size,
+    // font and resolution; Usable false when the letters carry colour fringes and must be
+    // drawn each time.
+    struct TTextCache {
+        QString Text;
+        QString Family;
+        int Size = 0;
+        int DotsPerMeterX = 0;
+        int DotsPerMeterY = 0;
+        int Width = 0;
+        int Height = 0;
+        int Ascent = 0;
+        // The saved area relative to the text box's top-left corner.
+        QRect Area;
+        QImage Coverage;
+        bool Usable = false;
+    };
+    TTextCache FTextCache;
     TBrush FSelBrush;
     TPen FSelPen;
     TNotXorPainter FNotXor;

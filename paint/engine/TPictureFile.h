@@ -4,12 +4,14 @@
 #include <QString>
 
 // Reading and writing picture files. The name decides the type: JPEG when it ends in ".jpg"
-// or ".jpeg" (lower case, compared exactly), a Windows bitmap otherwise.
+// or ".jpeg" in any letter case, a Windows bitmap otherwise. Only regular files are read.
 // Every failure throws EPictureFile; the picture passed in is never changed.
 class TPictureFile {
 public:
     // Pictures claiming a larger width or height are refused before anything is allocated.
     static constexpr int MaxSide = 16384;
+    // Enough for the largest bitmap, MaxSide x MaxSide at 32 bits, in MB.
+    static constexpr int BitmapAllocationLimitMB = int((qint64(MaxSide) * MaxSide * 4 >> 20) + 1);
 
     static bool IsJpegName(const QString &fileName);
 

@@ -128,9 +128,8 @@ TfrmMain::~TfrmMain()
 
 QSize TfrmMain::PictureSize()
 {
-    if (!Options)
-        return QSize(800, 600);
-    return QSize(std::max(1, Options->PicWidth), std::max(1, Options->PicHeight));
+    // The same bounds the renderer gives the picture.
+    return TPaint::PictureSize();
 }
 
 TfrmMain::TLayout TfrmMain::ComputeLayout(QSize window, QSize picture)

@@ -2,9 +2,15 @@
 // fixed order; the main window comes first and stays until the program ends.
 #include "TControlUnit.h"
 #include "TOptions.h"
+#include "TOpenFileListForm1.h"
+#include "TOpenForm.h"
+#include "TSaveFileListForm1.h"
+#include "TSaveForm.h"
 #include "TfrmColor.h"
 #include "TfrmMain.h"
+#include "TfrmMenu.h"
 #include "TfrmNumber.h"
+#include "TfrmOptions.h"
 #include "TfrmTools.h"
 
 #include <QApplication>
@@ -31,8 +37,13 @@ int main(int argc, char **argv)
     frmNumber = new TfrmNumber();
     frmColor = new TfrmColor();
     frmTools = new TfrmTools();
-    // The document menu, the options window and the file dialogs join here; the menu is
-    // attached through frmMain->OpenDocumentMenu.
+    frmMenu = new TfrmMenu();
+    frmOptions = new TfrmOptions();
+    OpenFileListForm1 = new TOpenFileListForm1();
+    OpenForm = new TOpenForm();
+    SaveFileListForm1 = new TSaveFileListForm1();
+    SaveForm = new TSaveForm();
+    frmMain->OpenDocumentMenu = [](TECDrawPad *pad) { frmMenu->Execute(pad); };
 
     // Without a window manager a maximise request changes nothing: cover the screen.
     frmMain->setGeometry(frmMain->screen()->geometry());

@@ -1,6 +1,7 @@
 // The dwell detector under a real X server: the real pointer is moved with xdotool and the
 // test window reports arrivals and firings.
 #include "ProgramUnderTest.h"
+#include "WaitUntil.h"
 #include "XDesktop.h"
 
 #include <QCoreApplication>
@@ -139,13 +140,14 @@ TEST_F(DwellOnXServer, WatchModeStopsAllButTheMarkedButtons)
     ASSERT_GE(DwellOn(QStringLiteral("Watch")), 1200.0);
     app.Forget();
     desktop.MoveTo(Centre(QStringLiteral("A")));
-    QThread::msleep(2000);
-    EXPECT_TRUE(app.Seen(QStringLiteral("fire A")).isEmpty()) << "an ordinary button fired in watch mode";
+    // Waiting is what is tested here: two dwell times in which A must not fire.
+    EXPECT_FALSE(WaitUntil([&] { return !app.Seen(QStringLiteral("fire A")).isEmpty(); }, 2000))
+        << "an ordinary button fired in watch mode";
     QPoint hot;
     EXPECT_TRUE(SameCursor(desktop.Cursor(&hot), hot, QStringLiteral("EYE"), QPoint(15, 9)));
     desktop.MoveTo(Centre(QStringLiteral("I")));
-    QThread::msleep(1500);
-    EXPECT_TRUE(app.Seen(QStringLiteral("fire I")).isEmpty()) << "an image fired in watch mode";
+    EXPECT_FALSE(WaitUntil([&] { return !app.Seen(QStringLiteral("fire I")).isEmpty(); }, 1500))
+        << "an image fired in watch mode";
 
     ASSERT_GE(DwellOn(QStringLiteral("Work")), 1200.0) << "Work must fire in watch mode";
     EXPECT_GE(DwellOn(QStringLiteral("A")), 1200.0) << "A must fire again after Work";
@@ -165,18 +167,10 @@ TEST_F(DwellOnXServer, ButtonShowsTheRedPressRectangleWhileItFires)
     const QRect a = app.Control(QStringLiteral("A"));
     app.Forget();
     desktop.MoveTo(a.center());
-    bool sawRed = false;
-    const double start = MonotonicMs();
-    while (!sawRed && MonotonicMs() - start < 3000) {
-        const QImage shot = desktop.Grab(QRect(a.center(), QSize(1, 1)));
-        sawRed = !shot.isNull() && shot.pixelColor(0, 0) == QColor(Qt::red);
-        if (!sawRed)
-            QThread::msleep(10);
-    }
-    EXPECT_TRUE(sawRed) << "no red press rectangle on screen";
+    auto red = [&] { return desktop.Pixel(a.center()) == QColor(Qt::red); };
+    EXPECT_TRUE(WaitUntil(red, 3000, 2)) << "no red press rectangle on screen";
     ASSERT_EQ(app.WaitFor(QStringLiteral("fire A"), 2000).size(), 3);
-    QThread::msleep(100);
-    EXPECT_NE(desktop.Grab(QRect(a.center(), QSize(1, 1))).pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_TRUE(WaitUntil([&] { return !red(); }, 1000)) << "the red rectangle stays after the press";
 }
 
 } // namespace

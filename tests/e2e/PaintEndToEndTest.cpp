@@ -6,6 +6,9 @@
 #include "TECTrackBar.h"
 #include "TKbrd.h"
 #include "TfrmTools.h"
+#include "PaintSession.h"
+#include "TestProgramFolder.h"
+#include "WaitUntil.h"
 #include "XDesktop.h"
 
 #include <QApplication>
@@ -13,7 +16,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -35,27 +37,13 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(desktop.Open()) << "no X server (run under xvfb-run)";
-        ASSERT_TRUE(folder.isValid());
-        // A program folder of its own: the settings file lies beside the executable.
-        const QString program = folder.filePath(QStringLiteral("dwellpaint"));
-        ASSERT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/dwellpaint"), program));
-        QFile ini(folder.filePath(QStringLiteral("Dwellpaint.ini")));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[Dwellpaint]\nStarePhase1=450\nStarePhase2=200\n");
-        ini.close();
-
+        ASSERT_TRUE(folder.Valid());
+        ASSERT_TRUE(folder.AddBuiltProgram(QStringLiteral("dwellpaint")));
+        ASSERT_TRUE(folder.WriteSettings("[Dwellpaint]\nStarePhase1=450\nStarePhase2=200\n"));
         desktop.MoveTo(QPoint(640, 500));
-        paint.setProcessChannelMode(QProcess::ForwardedChannels);
-        paint.setWorkingDirectory(folder.path());
-        paint.start(program, {});
-        ASSERT_TRUE(paint.waitForStarted(10000));
+        ASSERT_TRUE(paint.Start()) << "the main window did not appear";
         // Up when the status bar shows its panel colour.
-        bool up = false;
-        for (int i = 0; i < 200 && !up; ++i) {
-            QThread::msleep(50);
-            up = Near(Screen(QPoint(640, 1010)), kPanel);
-        }
-        ASSERT_TRUE(up) << "the main window did not appear";
+        ASSERT_TRUE(WaitUntil([&] { return Near(desktop.Pixel(QPoint(640, 1010)), kPanel); }, 10000));
         clock.start();
     }
 
@@ -67,54 +55,40 @@ protected:
             desktop.Grab(QRect(QPoint(0, 0), kScreen)).save(shots + QStringLiteral("/paint_e2e.png"));
         std::printf("[ MEASURED ] %s took %.1f s\n", ::testing::UnitTest::GetInstance()->current_test_info()->name(),
                     clock.elapsed() / 1000.0);
-        paint.terminate();
-        if (!paint.waitForFinished(3000))
-            paint.kill();
+        paint.Stop();
     }
 
-    QColor Screen(QPoint p) const { return desktop.Grab(QRect(p, QSize(1, 1))).pixelColor(0, 0); }
-    QColor Pad(int x, int y) const { return Screen(kPad + QPoint(x, y)); }
+    QColor Pad(int x, int y) const { return desktop.Pixel(kPad + QPoint(x, y)); }
 
-    // Puts the pointer on p and waits until the control there fires: its cursor turns into a
-    // warning cursor and then changes again when the dwell completes.
-    bool DwellAt(QPoint p)
+    // Dwells on p; the variants then wait until the window that the dwell opens is up, or the
+    // one it closes is gone, so that the next move lands where it should.
+    bool DwellAt(QPoint p) { return desktop.DwellAt(p); }
+    bool DwellAndShow(QPoint p, const QString &title)
     {
-        desktop.MoveTo(p);
-        const QImage handDown(QStringLiteral(":/cursors/HANDDOWN.png"));
-        const QImage crossLow(QStringLiteral(":/cursors/CROSSLOW.png"));
-        QElapsedTimer waited;
-        waited.start();
-        bool warned = false;
-        while (waited.elapsed() < 5000) {
-            const QImage shown = desktop.Cursor();
-            if (SameShape(shown, handDown) || SameShape(shown, crossLow)) {
-                warned = true;
-            } else if (warned) {
-                QThread::msleep(150); // let the window that the dwell opened or closed settle
-                return true;
-            }
-            QThread::msleep(5);
-        }
-        return false;
+        return desktop.DwellAt(p) && WaitUntil([&] { return desktop.WindowShown(title); }, 5000);
     }
-
-    // The cursor's shape: which pixels are opaque. The server may keep the colours premultiplied.
-    static bool SameShape(const QImage &shown, const QImage &want)
+    bool DwellAndClose(QPoint p, const QString &title)
     {
-        if (shown.size() != want.size())
-            return false;
-        for (int y = 0; y < want.height(); ++y)
-            for (int x = 0; x < want.width(); ++x)
-                if ((qAlpha(shown.pixel(x, y)) > 127) != (qAlpha(want.pixel(x, y)) > 127))
-                    return false;
-        return true;
+        return desktop.DwellAt(p) && WaitUntil([&] { return !desktop.WindowShown(title); }, 5000);
+    }
+    // Off the pad (no rubber band, no raster on the shot), then waits until the pad shows
+    // `colour` at (x, y): the picture has reached the screen.
+    bool LeavePadAndSee(int x, int y, const QColor &colour, int tolerance)
+    {
+        desktop.MoveTo(QPoint(640, 1010));
+        return WaitUntil([&] { return Near(Pad(x, y), colour, tolerance); }, 3000);
     }
 
     QPoint PaletteControl(int row, int column) const
     {
         return TfrmTools::ControlRect(kScreen.height(), row, column).center();
     }
-    void OpenPalette() { ASSERT_TRUE(DwellAt(QPoint(28, 500))) << "tools strip"; }
+    void OpenPalette()
+    {
+        // A palette that a chooser's answer closes may still be on its way out.
+        ASSERT_TRUE(WaitUntil([&] { return !desktop.WindowShown(QStringLiteral("Tools")); }, 5000));
+        ASSERT_TRUE(DwellAndShow(QPoint(28, 500), QStringLiteral("Tools"))) << "tools strip";
+    }
 
     // The number chooser lies along the bottom of the screen with the slider at its foot.
     QPoint SliderCell(int value) const
@@ -161,76 +135,74 @@ protected:
     }
 
     XDesktop desktop;
-    QTemporaryDir folder;
-    QProcess paint;
+    TestProgramFolder folder;
+    PaintSession paint{folder, desktop};
     QElapsedTimer clock;
 };
 
 TEST_F(PaintByDwelling, RectangleWithChosenEdgeColourAndWidthThenFloodFillAndText)
 {
+    const QString tools = QStringLiteral("Tools");
+    const QString number = QStringLiteral("frmNumber");
+    const QString colour = QStringLiteral("Color");
+    const QString keyboard = QStringLiteral("Virtual Keyboord");
+
     // Line width 5 from the number chooser.
     OpenPalette();
-    ASSERT_TRUE(DwellAt(PaletteControl(7, 0))) << "pen-size image";
+    ASSERT_TRUE(DwellAndShow(PaletteControl(7, 0), number)) << "pen-size image";
     ASSERT_TRUE(DwellAt(SliderCell(5))) << "slider cell 5";
-    ASSERT_TRUE(DwellAt(TakeButton())) << "Take";
+    ASSERT_TRUE(DwellAndClose(TakeButton(), number)) << "Take";
 
     // Red edges from the colour chooser: the first cell of the third block in the top row.
     OpenPalette();
-    ASSERT_TRUE(DwellAt(PaletteControl(9, 0))) << "edge colour swatch";
-    ASSERT_TRUE(DwellAt(ColourCell(12, 0))) << "red cell";
+    ASSERT_TRUE(DwellAndShow(PaletteControl(9, 0), colour)) << "edge colour swatch";
+    ASSERT_TRUE(DwellAndClose(ColourCell(12, 0), colour)) << "red cell";
 
     // The rectangle, placed with two dwells.
     OpenPalette();
-    ASSERT_TRUE(DwellAt(PaletteControl(4, 1))) << "rectangle button";
+    ASSERT_TRUE(DwellAndClose(PaletteControl(4, 1), tools)) << "rectangle button";
     ASSERT_TRUE(DwellAt(kPad + QPoint(100, 100))) << "first corner";
     ASSERT_TRUE(DwellAt(kPad + QPoint(400, 300))) << "second corner";
-    desktop.MoveTo(QPoint(640, 1010)); // off the pad: no rubber band, no raster on the shot
-    QThread::msleep(300);
+    ASSERT_TRUE(LeavePadAndSee(400, 200, kRed, 8)) << "right edge";
     for (int y = 98; y <= 102; ++y)
         EXPECT_TRUE(Near(Pad(250, y), kRed, 8)) << "top edge, 5 pixels wide, at y " << y;
     EXPECT_FALSE(Near(Pad(250, 95), kRed, 60));
-    EXPECT_TRUE(Near(Pad(400, 200), kRed, 8)) << "right edge";
     EXPECT_TRUE(Near(Pad(250, 200), Qt::white)) << "white fill inside";
 
     // A fill colour from the chooser, then the flood fill inside the rectangle.
     OpenPalette();
-    ASSERT_TRUE(DwellAt(PaletteControl(9, 1))) << "fill colour swatch";
-    ASSERT_TRUE(DwellAt(ColourCell(0, 5))) << "blue cell";
+    ASSERT_TRUE(DwellAndShow(PaletteControl(9, 1), colour)) << "fill colour swatch";
+    ASSERT_TRUE(DwellAndClose(ColourCell(0, 5), colour)) << "blue cell";
     OpenPalette();
-    ASSERT_TRUE(DwellAt(PaletteControl(6, 1))) << "flood fill button";
+    ASSERT_TRUE(DwellAndClose(PaletteControl(6, 1), tools)) << "flood fill button";
     ASSERT_TRUE(DwellAt(kPad + QPoint(250, 200))) << "inside the rectangle";
-    desktop.MoveTo(QPoint(640, 1010));
-    QThread::msleep(300);
-    EXPECT_TRUE(Near(Pad(250, 200), kBlueFill)) << "filled";
+    ASSERT_TRUE(LeavePadAndSee(250, 200, kBlueFill, 0)) << "filled";
     EXPECT_TRUE(Near(Pad(110, 110), kBlueFill)) << "filled up to the edge";
     EXPECT_TRUE(Near(Pad(250, 100), kRed, 8)) << "edge kept";
     EXPECT_TRUE(Near(Pad(600, 450), Qt::white)) << "outside untouched";
 
     // A text typed on the keyboard, size factor 8, placed by one dwell.
     OpenPalette();
-    ASSERT_TRUE(DwellAt(PaletteControl(5, 0))) << "text button";
+    ASSERT_TRUE(DwellAndShow(PaletteControl(5, 0), keyboard)) << "text button";
     for (const char *c : {"h", "i"})
         ASSERT_TRUE(DwellAt(KeyFor(QString::fromLatin1(c)))) << "key " << c;
-    ASSERT_TRUE(DwellAt(KeyboardOK())) << "OK";
+    ASSERT_TRUE(DwellAndShow(KeyboardOK(), number)) << "OK";
     ASSERT_TRUE(DwellAt(SliderCell(8))) << "size factor 8";
-    ASSERT_TRUE(DwellAt(TakeButton())) << "Take";
+    ASSERT_TRUE(DwellAndClose(TakeButton(), number)) << "Take";
+    ASSERT_TRUE(WaitUntil([&] { return !desktop.WindowShown(tools); }, 5000));
     ASSERT_TRUE(DwellAt(kPad + QPoint(600, 450))) << "text place";
+    const QRect textArea(kPad + QPoint(500, 380), QSize(200, 140));
+    auto redPixels = [&] {
+        const QImage area = desktop.Grab(textArea);
+        int red = 0;
+        for (int y = 0; y < area.height(); ++y)
+            for (int x = 0; x < area.width(); ++x)
+                red += Near(area.pixelColor(x, y), kRed, 40);
+        return red;
+    };
     desktop.MoveTo(QPoint(640, 1010));
-    QThread::msleep(300);
-    const QImage area = desktop.Grab(QRect(kPad + QPoint(500, 380), QSize(200, 140)));
-    int red = 0;
-    for (int y = 0; y < area.height(); ++y)
-        for (int x = 0; x < area.width(); ++x)
-            red += Near(area.pixelColor(x, y), kRed, 40);
-    EXPECT_GT(red, 300) << "the text is drawn in the edge colour around the dwell point";
+    EXPECT_TRUE(WaitUntil([&] { return redPixels() > 300; }, 3000))
+        << "the text is drawn in the edge colour around the dwell point";
 }
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    ControlUnit = new TControlUnit();
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

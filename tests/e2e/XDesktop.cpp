@@ -1,5 +1,7 @@
 #include "XDesktop.h"
 
+#include "WaitUntil.h"
+
 #include <QProcess>
 #include <QRect>
 #include <X11/Xlib.h>
@@ -64,4 +66,118 @@ QImage XDesktop::Grab(QRect area) const
             image.setPixel(x0, y, uint(XGetPixel(x, x0, y)) | 0xff000000u);
     XDestroyImage(x);
     return image;
+}
+
+QColor XDesktop::Pixel(QPoint p) const
+{
+    const QImage one = Grab(QRect(p, QSize(1, 1)));
+    return one.isNull() ? QColor() : one.pixelColor(0, 0);
+}
+
+unsigned long XDesktop::FindWindow(const QString &title) const
+{
+    Window root = 0, parent = 0;
+    Window *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(FDisplay, DefaultRootWindow(FDisplay), &root, &parent, &children, &count))
+        return 0;
+    Window found = 0;
+    // Topmost first: the tree lists the children bottom to top.
+    for (unsigned i = count; i-- > 0 && !found;) {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(FDisplay, children[i], &attributes) || attributes.map_state != IsViewable)
+            continue;
+        char *name = nullptr;
+        if (XFetchName(FDisplay, children[i], &name) && name) {
+            if (QString::fromLocal8Bit(name) == title)
+                found = children[i];
+            XFree(name);
+        }
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+bool XDesktop::WindowShown(const QString &title) const
+{
+    return FindWindow(title) != 0;
+}
+
+QRect XDesktop::WindowRect(const QString &title) const
+{
+    const Window w = FindWindow(title);
+    XWindowAttributes a;
+    if (!w || !XGetWindowAttributes(FDisplay, w, &a))
+        return {};
+    return QRect(a.x, a.y, a.width, a.height);
+}
+
+QString XDesktop::FocusedTitle() const
+{
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(FDisplay, &focus, &revert);
+    const Window rootWindow = DefaultRootWindow(FDisplay);
+    if (focus == None || focus == PointerRoot || focus == rootWindow)
+        return {};
+    // Up to the child of the root window: that is the program's top-level window.
+    for (;;) {
+        Window root = 0, parent = 0;
+        Window *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(FDisplay, focus, &root, &parent, &children, &count))
+            return {};
+        if (children)
+            XFree(children);
+        if (parent == rootWindow || parent == 0)
+            break;
+        focus = parent;
+    }
+    char *name = nullptr;
+    QString title;
+    if (XFetchName(FDisplay, focus, &name) && name) {
+        title = QString::fromLocal8Bit(name);
+        XFree(name);
+    }
+    return title;
+}
+
+bool XDesktop::SameShape(const QImage &shown, const QImage &want)
+{
+    if (shown.size() != want.size())
+        return false;
+    for (int y = 0; y < want.height(); ++y)
+        for (int x = 0; x < want.width(); ++x)
+            if ((qAlpha(shown.pixel(x, y)) > 127) != (qAlpha(want.pixel(x, y)) > 127))
+                return false;
+    return true;
+}
+
+bool XDesktop::ShowsWarning() const
+{
+    static const QImage handDown(QStringLiteral(":/cursors/HANDDOWN.png"));
+    static const QImage crossLow(QStringLiteral(":/cursors/CROSSLOW.png"));
+    const QImage shown = Cursor();
+    return SameShape(shown, handDown) || SameShape(shown, crossLow);
+}
+
+bool XDesktop::DwellAt(QPoint p, int deadlineMs)
+{
+    MoveTo(p);
+    bool warned = false;
+    return WaitUntil(
+        [&] {
+            if (ShowsWarning()) {
+                warned = true;
+                return false;
+            }
+            return warned;
+        },
+        deadlineMs, 5);
+}
+
+bool XDesktop::WarnsWithin(int ms) const
+{
+    return WaitUntil([this] { return ShowsWarning(); }, ms, 5);
 }

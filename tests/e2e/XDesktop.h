@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
+#include <QRect>
+#include <QString>
 #include <QPoint>
 
 struct _XDisplay;
@@ -22,8 +25,32 @@ public:
     QImage Cursor(QPoint *hotSpot = nullptr) const;
     // A rectangle of the screen.
     QImage Grab(QRect area) const;
+    // One pixel of the screen.
+    QColor Pixel(QPoint p) const;
+
+    // Whether a top-level window with this title is on the screen (mapped and viewable), and
+    // where. The programs' windows carry their captions as titles ("Dwellpaint", "Tools").
+    bool WindowShown(const QString &title) const;
+    QRect WindowRect(const QString &title) const;
+    // The title of the top-level window that has the keyboard focus; empty when the focus is
+    // on the root window or nowhere, as after a program without a window manager ended.
+    QString FocusedTitle() const;
+
+    // Puts the pointer on p and waits until the dwell control there fires: its cursor turns
+    // into a warning cursor (closed hand or low cross) and then changes again. False when that
+    // does not happen within deadlineMs.
+    bool DwellAt(QPoint p, int deadlineMs = 5000);
+    // True when the cursor shows the warning of a dwell at some point within `ms`: used to
+    // check that nothing counts where nothing may.
+    bool WarnsWithin(int ms) const;
+
+    // The cursor's shape: which pixels are opaque (the server may keep colours premultiplied).
+    static bool SameShape(const QImage &shown, const QImage &want);
 
 private:
+    unsigned long FindWindow(const QString &title) const;
+    bool ShowsWarning() const;
+
     _XDisplay *FDisplay = nullptr;
 };
 

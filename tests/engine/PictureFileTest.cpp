@@ -10,8 +10,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QPainter>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <cstdio>
 #include <jpeglib.h>
 #include <sys/resource.h>
@@ -106,12 +109,12 @@ protected:
     }
 };
 
-TEST(PictureNames, OnlyExactLowerCaseJpegEndingsMeanJpeg)
+TEST(PictureNames, JpegEndingsMeanJpegInAnyLetterCase)
 {
     const std::pair<const char *, bool> cases[] = {
-        {"a.jpg", true},   {"a.jpeg", true},   {"/x/y/a.b.jpg", true}, {"a.JPG", false}, {"a.Jpeg", false},
-        {"a.jpg.bmp", false}, {"a.bmp", false}, {"a.png", false},      {"ajpg", false},  {"a.jpe", false},
-        {".jpg", true},
+        {"a.jpg", true},      {"a.jpeg", true}, {"/x/y/a.b.jpg", true}, {"DSC0001.JPG", true}, {"a.Jpeg", true},
+        {"a.jpg.bmp", false}, {"a.bmp", false}, {"X.BMP", false},       {"a.png", false},      {"ajpg", false},
+        {"a.jpe", false},     {".jpg", true},
     };
     for (auto [name, jpeg] : cases)
         EXPECT_EQ(TPictureFile::IsJpegName(QString::fromLatin1(name)), jpeg) << name;
@@ -120,12 +123,17 @@ TEST(PictureNames, OnlyExactLowerCaseJpegEndingsMeanJpeg)
 TEST_F(PictureFiles, SavedFileTypeFollowsTheName)
 {
     TPaint paint;
-    for (auto [name, format] : {std::pair{"p.jpg", "jpeg"}, std::pair{"p.jpeg", "jpeg"}, std::pair{"p.JPG", "bmp"},
-                                std::pair{"p.png", "bmp"}, std::pair{"p", "bmp"}}) {
+    QPainter(&paint.CurrentPicture()).drawImage(0, 0, Gradient(800, 600));
+    for (auto [name, format] : {std::pair{"p.jpg", "jpeg"}, std::pair{"p.jpeg", "jpeg"}, std::pair{"DSC0001.JPG", "jpeg"},
+                                std::pair{"X.BMP", "bmp"}, std::pair{"p.png", "bmp"}, std::pair{"p", "bmp"}}) {
         paint.SaveToFile(PathOf(QString::fromLatin1(name)));
         QImageReader reader(PathOf(QString::fromLatin1(name)));
         reader.setDecideFormatFromContent(true);
         EXPECT_EQ(reader.format(), QByteArray(format)) << name;
+        // And it loads back by the same rule.
+        TPaint back;
+        EXPECT_NO_THROW(back.LoadFromFile(PathOf(QString::fromLatin1(name)))) << name;
+        EXPECT_LT(MaxDifference(back.CurrentPicture(), paint.CurrentPicture()), 8) << name;
     }
 }
 
@@ -387,6 +395,181 @@ TEST_F(PictureFiles, HugeClaimsAreRefusedBeforeReadingPixels)
     EXPECT_EQ(paint.CurrentPicture().size(), QSize(800, 600));
 }
 
+// Every size that can be saved loads again, also from other producers: Qt's readers refuse
+// images above 128 MB by default (from about 5800 x 5800 at 32 bits).
+TEST_F(PictureFiles, BitmapsAbove128MegabytesLoad)
+{
+    QImage big(6000, 6000, QImage::Format_RGB32);
+    big.fill(qRgb(10, 200, 30));
+    big.setPixel(5999, 5999, qRgb(1, 2, 3));
+    TPictureFile::Save(big, PathOf("big.bmp"));
+    QImage loaded;
+    ASSERT_NO_THROW(loaded = TPictureFile::Load(PathOf("big.bmp"), QImage(8, 8, QImage::Format_RGB32)));
+    EXPECT_EQ(loaded.size(), big.size());
+    EXPECT_EQ(loaded.pixel(5999, 5999), big.pixel(5999, 5999));
+    EXPECT_EQ(loaded.pixel(0, 0), big.pixel(0, 0));
+    big = QImage();
+    loaded = QImage();
+
+    // Another producer's 24-bit bitmap of 6400 x 6000, black.
+    const int rowBytes = (6400 * 3 + 3) / 4 * 4;
+    WriteFile("other.bmp", BitmapHeader(6400, 6000, 24, rowBytes * 6000));
+    {
+        QFile other(PathOf("other.bmp"));
+        ASSERT_TRUE(other.resize(54 + qint64(rowBytes) * 6000)); // zero pixels, stored sparsely
+    }
+    ASSERT_NO_THROW(loaded = TPictureFile::Load(PathOf("other.bmp"), QImage(8, 8, QImage::Format_RGB32)));
+    EXPECT_EQ(loaded.size(), QSize(6400, 6000));
+    EXPECT_EQ(loaded.pixel(6399, 0), qRgb(0, 0, 0));
+}
+
+// A few KB of progressive JPEG that claim 16384 x 16384 would make the library hold the
+// whole picture's coefficients (gigabytes, seconds): refused at once, with the reason.
+TEST_F(PictureFiles, ProgressiveJpegThatWouldNeedTooMuchMemoryIsRefused)
+{
+    QByteArray progressive;
+    {
+        const QImage small = Gradient(64, 64).convertToFormat(QImage::Format_RGB888);
+        jpeg_compress_struct cinfo;
+        jpeg_error_mgr err;
+        cinfo.err = jpeg_std_error(&err);
+        jpeg_create_compress(&cinfo);
+        unsigned char *buffer = nullptr;
+        unsigned long size = 0;
+        jpeg_mem_dest(&cinfo, &buffer, &size);
+        cinfo.image_width = 64;
+        cinfo.image_height = 64;
+        cinfo.input_components = 3;
+        cinfo.in_color_space = JCS_RGB;
+        jpeg_set_defaults(&cinfo);
+        jpeg_simple_progression(&cinfo);
+        jpeg_start_compress(&cinfo, TRUE);
+        while (cinfo.next_scanline < cinfo.image_height) {
+            JSAMPROW row = const_cast<JSAMPROW>(small.constScanLine(int(cinfo.next_scanline)));
+            jpeg_write_scanlines(&cinfo, &row, 1);
+        }
+        jpeg_finish_compress(&cinfo);
+        progressive = QByteArray(reinterpret_cast<const char *>(buffer), qsizetype(size));
+        jpeg_destroy_compress(&cinfo);
+        free(buffer);
+    }
+    TPaint paint;
+    ASSERT_NO_THROW(paint.LoadFromFile([&] {
+        WriteFile("small.jpg", progressive);
+        return PathOf("small.jpg");
+    }())) << "a progressive JPEG of a sensible size loads";
+
+    WriteFile("claim.jpg", WithJpegSize(progressive, 16384, 16384));
+    MakeHistory(paint);
+    const Snapshot before = Take(paint);
+    try {
+        paint.LoadFromFile(PathOf("claim.jpg"));
+        ADD_FAILURE() << "loaded";
+    } catch (const EPictureFile &e) {
+        EXPECT_EQ(e.Kind(), EPictureFile::pfNotAPicture);
+        EXPECT_TRUE(e.Reason().contains(QStringLiteral("MB"))) << e.what();
+    }
+    ExpectSame(paint, before, "claim.jpg");
+}
+
+// Data that ends early, or is broken inside the scan, loads as grey blocks in libjpeg and
+// only earns a warning; loaded, a plain save would write the grey picture over the file.
+TEST_F(PictureFiles, JpegWithMissingOrBrokenScanDataIsRefused)
+{
+    QImage noise(320, 240, QImage::Format_RGB32);
+    FillNoise(noise, 4);
+    const QByteArray jpeg = Encode(noise);
+    const qsizetype scan = jpeg.indexOf("\xFF\xDA");
+    ASSERT_GT(scan, 0);
+    const qsizetype middle = scan + (jpeg.size() - scan) / 2;
+    QByteArray restart = jpeg;
+    restart.replace(middle, 2, "\xFF\xD3"); // a marker where none may be
+    const std::pair<const char *, QByteArray> cases[] = {
+        {"cut with end marker", jpeg.left(middle) + "\xFF\xD9"},
+        {"cut without end marker", jpeg.left(middle)},
+        {"marker inside the scan", restart},
+    };
+    TPaint paint;
+    MakeHistory(paint);
+    const Snapshot before = Take(paint);
+    for (const auto &[name, data] : cases) {
+        WriteFile(QStringLiteral("bad.jpg"), data);
+        try {
+            paint.LoadFromFile(PathOf("bad.jpg"));
+            ADD_FAILURE() << name << " loaded";
+        } catch (const EPictureFile &e) {
+            EXPECT_EQ(e.Kind(), EPictureFile::pfNotAPicture) << name;
+        }
+        ExpectSame(paint, before, name);
+    }
+}
+
+// Only what is drawn is decoded: a picture larger than the canvas is cropped in the decoder,
+// and the canvas still gets exactly the top-left part, at widths that are no whole blocks too.
+TEST_F(PictureFiles, LargeJpegIsDecodedOnlyAsFarAsTheCanvasReaches)
+{
+    const QImage source = Gradient(1000, 700);
+    const QByteArray jpeg = Encode(source);
+    QImage whole;
+    {
+        QBuffer buffer(const_cast<QByteArray *>(&jpeg));
+        buffer.open(QIODevice::ReadOnly);
+        QString reason;
+        ASSERT_EQ(TJpegCodec::Read(buffer, QImage(1000, 700, QImage::Format_RGB32), 16384, whole, reason),
+                  TJpegCodec::jrOk);
+    }
+    for (const QSize canvasSize : {QSize(800, 600), QSize(101, 37), QSize(999, 1)}) {
+        QImage canvas(canvasSize, QImage::Format_RGB32);
+        canvas.fill(Qt::red);
+        QBuffer buffer(const_cast<QByteArray *>(&jpeg));
+        buffer.open(QIODevice::ReadOnly);
+        QImage result;
+        QString reason;
+        ASSERT_EQ(TJpegCodec::Read(buffer, canvas, 16384, result, reason), TJpegCodec::jrOk) << reason.toStdString();
+        EXPECT_TRUE(result == whole.copy(QRect(QPoint(0, 0), canvasSize))) << canvasSize.width() << "x"
+                                                                           << canvasSize.height();
+    }
+}
+
+TEST_F(PictureFiles, OnlyRegularFilesAreRead)
+{
+    // A FIFO would block the program for good.
+    ASSERT_EQ(mkfifo(QFile::encodeName(PathOf("pipe.bmp")).constData(), 0600), 0);
+    ASSERT_EQ(mkfifo(QFile::encodeName(PathOf("pipe.jpg")).constData(), 0600), 0);
+    // A name that leads to an endless device.
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), PathOf("zero.jpg")));
+    TPaint paint;
+    for (const char *name : {"pipe.bmp", "pipe.jpg", "zero.jpg"}) {
+        try {
+            paint.LoadFromFile(PathOf(QString::fromLatin1(name)));
+            ADD_FAILURE() << name << " loaded";
+        } catch (const EPictureFile &e) {
+            EXPECT_EQ(e.Kind(), EPictureFile::pfCannotOpen) << name;
+        }
+    }
+}
+
+// Replacing a file keeps its permission bits.
+TEST_F(PictureFiles, SavedOverAFileKeepsItsPermissions)
+{
+    TPaint paint;
+    std::vector<mode_t> modes = {0640, 0604, 0600};
+    if (geteuid() == 0)
+        modes.push_back(0444); // only root may replace a read-only file
+    for (mode_t mode : modes) {
+        for (const char *name : {"kept.bmp", "kept.jpg"}) {
+            const QByteArray path = QFile::encodeName(PathOf(QString::fromLatin1(name)));
+            WriteFile(QString::fromLatin1(name), "old");
+            ASSERT_EQ(chmod(path.constData(), mode), 0);
+            paint.SaveToFile(QString::fromLocal8Bit(path));
+            struct stat st {};
+            ASSERT_EQ(stat(path.constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, mode) << name << " " << std::oct << mode;
+            chmod(path.constData(), 0600);
+        }
+    }
+}
+
 TEST_F(PictureFiles, UnreadableFileCannotBeOpened)
 {
     if (geteuid() == 0)
@@ -448,6 +631,8 @@ TEST_F(PictureFiles, FailedSaveKeepsTheExistingFile)
         } catch (const EPictureFile &e) {
             failed = true;
             EXPECT_EQ(e.Kind(), EPictureFile::pfWriteFailed) << name;
+            // The system's own words, as for a full disk ("No space left on device").
+            EXPECT_EQ(e.Reason(), QString::fromLocal8Bit(std::strerror(EFBIG))) << name;
         }
         setrlimit(RLIMIT_FSIZE, &old);
         std::signal(SIGXFSZ, oldHandler);

@@ -1,0 +1,173 @@
+#include "TECFileList.h"
+
+#include "TECButton.h"
+
+#include <QIcon>
+#include <QResizeEvent>
+#include <QScrollBar>
+
+namespace {
+
+QIcon IconOf(TListEntry::TKind kind)
+{
+    switch (kind) {
+    case TListEntry::Drive:
+        return QIcon(QStringLiteral(":/glyphs/drive.png"));
+    case TListEntry::Folder:
+        return QIcon(QStringLiteral(":/glyphs/folder.png"));
+    case TListEntry::Picture:
+        return QIcon(QStringLiteral(":/glyphs/picture.png"));
+    }
+    return {};
+}
+
+} // namespace
+
+TECFileList::TECFileList(QWidget *parent) : QScrollArea(parent)
+{
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setWidgetResizable(false);
+    setFrameShape(QFrame::StyledPanel);
+    FContainer = new QWidget;
+    FContainer->setAutoFillBackground(true);
+    QPalette pal = FContainer->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    FContainer->setPalette(pal);
+    setWidget(FContainer);
+    QFont f = font();
+    f.setPixelSize(16);
+    setFont(f);
+}
+
+void TECFileList::Clear()
+{
+    // An entry may be the very button whose dwell is running this: it goes when the loop is
+    // back, and until then it is hidden and out of the list.
+    for (const QPointer<TECButton> &item : FItems) {
+        if (item) {
+            item->hide();
+            item->OnStare = nullptr;
+            item->deleteLater();
+        }
+    }
+    FItems.clear();
+    FEntries.clear();
+    FSelected = -1;
+    verticalScrollBar()->setValue(0);
+    LayOutItems();
+    Changed();
+}
+
+void TECFileList::Add(const TListEntry &entry)
+{
+    AddItem(entry);
+    LayOutItems();
+    Changed();
+}
+
+void TECFileList::AddItem(const TListEntry &entry)
+{
+    auto *item = new TECButton(FContainer);
+    item->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    item->setIcon(IconOf(entry.Kind));
+    item->setIconSize(QSize(IconSize, IconSize));
+    item->setText(entry.Caption);
+    item->setToolTip(entry.Caption);
+    item->setCheckable(true);
+    item->setAutoRaise(true);
+    item->CursorStyle = ecsHand;
+    item->WatchButton = false;
+    item->setFont(font());
+    QPointer<TECButton> guard(item);
+    item->OnStare = [this, guard](QObject *) {
+        const int index = FItems.indexOf(guard);
+        if (index >= 0 && index != FSelected)
+            Select(index);
+    };
+    FEntries.append(entry);
+    FItems.append(item);
+    item->show();
+}
+
+void TECFileList::SetEntries(const QList<TListEntry> &entries)
+{
+    Clear();
+    for (const TListEntry &entry : entries)
+        AddItem(entry);
+    LayOutItems();
+    Changed();
+}
+
+QStringList TECFileList::Captions() const
+{
+    QStringList captions;
+    for (const TListEntry &e : FEntries)
+        captions << e.Caption;
+    return captions;
+}
+
+int TECFileList::IndexOf(const QString &caption) const
+{
+    for (int i = 0; i < FEntries.size(); ++i)
+        if (FEntries[i].Caption == caption)
+            return i;
+    return -1;
+}
+
+void TECFileList::Select(int index)
+{
+    if (index < 0 || index >= FEntries.size())
+        return;
+    FSelected = index;
+    for (int i = 0; i < FItems.size(); ++i)
+        if (FItems[i])
+            FItems[i]->setChecked(i == index);
+    if (OnSelectItem)
+        OnSelectItem(index);
+}
+
+void TECFileList::ScrollBy(int dy)
+{
+    QScrollBar *bar = verticalScrollBar();
+    bar->setValue(bar->value() + dy);
+}
+
+int TECFileList::ScrollPosition() const
+{
+    return verticalScrollBar()->value();
+}
+
+void TECFileList::resizeEvent(QResizeEvent *event)
+{
+    QScrollArea::resizeEvent(event);
+    LayOutItems();
+}
+
+QRect TECFileList::CellRect(int index, int width)
+{
+    const int columns = std::max(1, width / CellWidth);
+    return QRect((index % columns) * CellWidth, (index / columns) * CellHeight, CellWidth, CellHeight);
+}
+
+void TECFileList::LayOutItems()
+{
+    const int width = viewport()->width();
+    const int columns = std::max(1, width / CellWidth);
+    const int rows = (int(FItems.size()) + columns - 1) / columns;
+    FContainer->resize(std::max(width, CellWidth), std::max(rows * CellHeight, viewport()->height()));
+    for (int i = 0; i < FItems.size(); ++i)
+        if (FItems[i])
+            FItems[i]->setGeometry(CellRect(i, width));
+}
+
+void TECFileList::Changed()
+{
+    if (OnChange)
+        OnChange();
+}
+
+TECButton *TECFileList::Item(int index) const
+{
+    return FItems[index].data();
+}

@@ -1,0 +1,115 @@
+#include "TPrintJob.h"
+
+#include <QPainter>
+#include <QPrinter>
+#include <QThread>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <cups/cups.h>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace {
+
+// What the asking thread found; shared with it, since a hung thread may outlive the request.
+struct TServerAnswer {
+    std::mutex Lock;
+    std::condition_variable Done;
+    bool Finished = false;
+    QString Error;
+    QString Printer;
+};
+
+QString NoAnswer()
+{
+    return QStringLiteral("The print server does not answer.");
+}
+
+void AskServer(const std::shared_ptr<TServerAnswer> &answer, const std::string &server, int port, int timeoutMs)
+{
+    QString error;
+    QString printer;
+    http_t *http = httpConnect2(server.c_str(), port, nullptr, AF_UNSPEC, cupsEncryption(), 1, timeoutMs, nullptr);
+    if (!http) {
+        error = NoAnswer();
+    } else {
+        // Gives up on a server that accepted the connection but does not answer.
+        httpSetTimeout(http, timeoutMs / 1000.0, [](http_t *, void *) { return 0; }, nullptr);
+        cups_dest_t *dest = cupsGetNamedDest(http, nullptr, nullptr);
+        if (!dest) {
+            const ipp_status_t status = cupsLastError();
+            error = status == IPP_STATUS_ERROR_NOT_FOUND || status == IPP_STATUS_OK
+                        ? QStringLiteral("There is no default printer.")
+                        : NoAnswer();
+        } else {
+            printer = QString::fromUtf8(dest->name);
+            const char *state = cupsGetOption("printer-state", dest->num_options, dest->options);
+            const char *accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+            if (state && std::string(state) == "5")
+                error = QStringLiteral("The default printer \"%1\" is stopped.").arg(printer);
+            else if (accepting && std::string(accepting) == "false")
+                error = QStringLiteral("The default printer \"%1\" does not accept jobs.").arg(printer);
+            cupsFreeDests(1, dest);
+        }
+        httpClose(http);
+    }
+    std::lock_guard<std::mutex> hold(answer->Lock);
+    answer->Error = error;
+    answer->Printer = printer;
+    answer->Finished = true;
+    answer->Done.notify_all();
+}
+
+} // namespace
+
+QRect TPrintJob::PrintRect(QSize picture, double factor, int pageWidth)
+{
+    // nearbyint rounds halves to the even neighbour in the default rounding mode.
+    const int w = int(std::nearbyint(picture.width() * factor));
+    const int h = int(std::nearbyint(picture.height() * factor));
+    const int left = (pageWidth - w) / 2;
+    return QRect(left, Top, w, h);
+}
+
+QString TPrintJob::CheckDefaultPrinter(QString &printer, int timeoutMs)
+{
+    auto answer = std::make_shared<TServerAnswer>();
+    // Read here: the server name and port come from the environment and client settings.
+    const std::string server = cupsServer();
+    const int port = ippPort();
+    std::thread(AskServer, answer, server, port, timeoutMs).detach();
+    std::unique_lock<std::mutex> hold(answer->Lock);
+    // A little beyond the thread's own limits, which apply to each step separately.
+    if (!answer->Done.wait_for(hold, std::chrono::milliseconds(timeoutMs), [&] { return answer->Finished; }))
+        return NoAnswer();
+    printer = answer->Printer;
+    return answer->Error;
+}
+
+QString TPrintJob::Print(const QImage &picture, double factor)
+{
+    QString name;
+    const QString problem = CheckDefaultPrinter(name);
+    if (!problem.isEmpty())
+        return problem;
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(name);
+    printer.setDocName(QStringLiteral("Dwellpaint"));
+    if (printer.outputFormat() != QPrinter::NativeFormat)
+        return QStringLiteral("The printer \"%1\" cannot be used.").arg(name);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return QStringLiteral("The picture could not be sent to the printer \"%1\".").arg(name);
+    painter.drawImage(PrintRect(picture.size(), factor, printer.width()), picture);
+    // Qt hands the document to the print server here and does not say whether it was taken.
+    const bool ended = painter.end();
+    const ipp_status_t status = cupsLastError();
+    if (!ended || status > IPP_STATUS_OK_EVENTS_COMPLETE)
+        return QStringLiteral("The printer \"%1\" rejected the picture: %2")
+            .arg(name, QString::fromUtf8(cupsLastErrorString()));
+    return QString();
+}

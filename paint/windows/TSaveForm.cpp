@@ -1,0 +1,252 @@
+#include "TSaveForm.h"
+
+#include "ButtonLook.h"
+#include "RunModal.h"
+#include "StartHelp.h"
+#include "TControlUnit.h"
+#include "TDwellNote.h"
+#include "TECButton.h"
+#include "TKbrd.h"
+#include "TSaveFileListForm1.h"
+
+#include <QEvent>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+
+TSaveForm *SaveForm = nullptr;
+
+namespace {
+
+TECButton *MakeButton(QWidget *parent, const QString &caption, QRect place)
+{
+    auto *b = new TECButton(parent);
+    ButtonLook::ShowCaption(b, caption, 16);
+    b->CursorStyle = ecsHand;
+    b->setGeometry(place);
+    return b;
+}
+
+QLabel *MakeLabel(QWidget *parent, const QString &caption, QRect place)
+{
+    auto *l = new QLabel(caption, parent);
+    l->setGeometry(place);
+    return l;
+}
+
+} // namespace
+
+TSaveForm::TSaveForm(QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Save"));
+    QFont f = font();
+    f.setPixelSize(16);
+    setFont(f);
+    TypeText = [this] { return TKbrd::Execute(this); };
+    ChoosePath = [](const QString &path) { return SaveFileListForm1 ? SaveFileListForm1->Browse(path) : QString(); };
+    ShowNote = [this](const QString &c, const QString &t) { ShowDwellNote(this, c, t); };
+    HelpStarter = [](const QString &topic) { StartHelp(topic); };
+
+    Label1 = MakeLabel(this, QStringLiteral("Filename:"), QRect(16, 12, 200, 24));
+    Edit1 = new QLineEdit(this);
+    Edit1->setGeometry(16, 40, 420, 36);
+    Label4 = MakeLabel(this, QStringLiteral(".jpg"), QRect(444, 40, 60, 36));
+    ECButton1 = MakeButton(this, QStringLiteral("Keyboard"), QRect(512, 30, 112, 56));
+    Label2 = MakeLabel(this, QStringLiteral("Save path:"), QRect(16, 96, 200, 24));
+    Edit2 = new QLineEdit(this);
+    Edit2->setGeometry(16, 124, 488, 36);
+    ECButton2 = MakeButton(this, QStringLiteral("Keyboard"), QRect(512, 114, 112, 56));
+    ECButton3 = MakeButton(this, QStringLiteral("Choose a path"), QRect(16, 186, 230, 65));
+    ECButton4 = MakeButton(this, QStringLiteral("Choose file type"), QRect(256, 186, 230, 65));
+    ECBHelp = new TECButton(this);
+    ECBHelp->CursorStyle = ecsHand;
+    ECBHelp->setGeometry(559, 186, 65, 65);
+    ButtonLook::ShowHelpGlyph(ECBHelp);
+    ECButton7 = MakeButton(this, QStringLiteral("Watch"), QRect(16, 280, 112, 65));
+    ECButton8 = MakeButton(this, QStringLiteral("Work"), QRect(136, 280, 112, 65));
+    for (TECButton *b : {ECButton7, ECButton8}) {
+        b->WatchButton = true;
+        b->SetGroupIndex(1);
+    }
+    ECButton8->SetDown(true);
+    ECButton5 = MakeButton(this, QStringLiteral("Cancel"), QRect(392, 280, 112, 65));
+    ECButton6 = MakeButton(this, QStringLiteral("OK"), QRect(512, 280, 112, 65));
+    ECButton6->setEnabled(false);
+
+    Panel1 = new QFrame(this);
+    Panel1->setFrameShape(QFrame::Panel);
+    Panel1->setAutoFillBackground(true);
+    Panel1->setGeometry(60, 40, 520, 280);
+    ECButton9 = MakeButton(Panel1, QStringLiteral("JPEG/JPE/JPG"), QRect(16, 12, 488, 56));
+    ECButton10 = MakeButton(Panel1, QStringLiteral("BMP - Windows Bitmap"), QRect(16, 78, 488, 56));
+    ECButton11 = MakeButton(Panel1, QStringLiteral("GIF - Graphics Interchange Format"), QRect(16, 144, 488, 56));
+    ECButton12 = MakeButton(Panel1, QStringLiteral("PNG - Portable Network Graphic"), QRect(16, 210, 488, 56));
+    ECButton11->setEnabled(false);
+    ECButton12->setEnabled(false);
+    Panel1->hide();
+
+    connect(Edit1, &QLineEdit::textChanged, this, [this] { EditChange(); });
+    connect(Edit2, &QLineEdit::textChanged, this, [this] { EditChange(); });
+    ECButton1->OnStare = [this](QObject *s) { ECButton1Stare(s); };
+    ECButton2->OnStare = [this](QObject *s) { ECButton2Stare(s); };
+    ECButton3->OnStare = [this](QObject *s) { ECButton3Stare(s); };
+    ECButton4->OnStare = [this](QObject *s) { ECButton4Stare(s); };
+    ECButton5->OnStare = [this](QObject *s) { ECButton5Stare(s); };
+    ECButton6->OnStare = [this](QObject *s) { ECButton6Stare(s); };
+    ECButton7->OnStare = [this](QObject *s) { ECButton7Stare(s); };
+    ECButton8->OnStare = [this](QObject *s) { ECButton8Stare(s); };
+    ECButton9->OnStare = [this](QObject *s) { ECButton9Stare(s); };
+    ECButton10->OnStare = [this](QObject *s) { ECButton10Stare(s); };
+    ECButton11->OnStare = [](QObject *) {};
+    ECButton12->OnStare = [](QObject *) {};
+    ECBHelp->OnStare = [this](QObject *s) { ECBHelpStare(s); };
+
+    setFixedSize(DesignWidth, DesignHeight);
+}
+
+void TSaveForm::Propose(const QString &proposal)
+{
+    const int k = proposal.lastIndexOf(QLatin1Char('/')) + 1;
+    const QString folder = proposal.left(k);
+    const QString name = proposal.mid(k);
+    const QFileInfo file(proposal);
+    if (file.exists() && !file.isDir()) {
+        // An existing file is split into its folder (no trailing "/", "/" for the root) and
+        // its whole name.
+        Edit2->setText(file.absolutePath());
+        Edit1->setText(file.fileName());
+    } else if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
+        Edit1->setText(name);
+        Edit2->setText(folder);
+    } else {
+        Edit1->setText(name);
+        Edit2->clear();
+    }
+}
+
+QString TSaveForm::Execute(const QString &proposal)
+{
+    Propose(proposal);
+    ResultFileName.clear();
+    Panel1->hide();
+    if (RunModal(*this) != QDialog::Accepted)
+        return QString();
+    return ResultFileName;
+}
+
+void TSaveForm::FormActivate()
+{
+    Label4->setText(QStringLiteral(".jpg"));
+    if (Edit1->text().isEmpty() || Edit2->text().isEmpty())
+        ECButton6->setEnabled(false);
+}
+
+void TSaveForm::EditChange()
+{
+    ECButton6->setEnabled(!Edit1->text().isEmpty() && !Edit2->text().isEmpty());
+}
+
+void TSaveForm::ECButton1Stare(QObject *)
+{
+    if (TypeText)
+        Edit1->setText(TypeText());
+}
+
+void TSaveForm::ECButton2Stare(QObject *)
+{
+    if (TypeText)
+        Edit2->setText(TypeText());
+}
+
+void TSaveForm::ECButton3Stare(QObject *)
+{
+    if (!ChoosePath)
+        return;
+    const QString chosen = ChoosePath(Edit2->text());
+    if (!chosen.isEmpty())
+        Edit2->setText(chosen);
+}
+
+void TSaveForm::ECButton4Stare(QObject *)
+{
+    if (!ECButton8->Down())
+        return;
+    Panel1->show();
+    Panel1->raise();
+}
+
+void TSaveForm::ECButton5Stare(QObject *)
+{
+    if (ECButton8->Down())
+        reject();
+}
+
+void TSaveForm::ECButton6Stare(QObject *)
+{
+    const bool noName = Edit1->text().isEmpty();
+    const bool noPath = Edit2->text().isEmpty();
+    if (noName || noPath) {
+        const QString text = noName && noPath ? QStringLiteral("File nam and path are missing")
+                             : noPath         ? QStringLiteral("Path is missing")
+                                              : QStringLiteral("File name is missing");
+        if (ShowNote)
+            ShowNote(QStringLiteral("Attention"), text);
+        return;
+    }
+    QString folder = Edit2->text();
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    ResultFileName = folder + Edit1->text() + Label4->text();
+    accept();
+}
+
+void TSaveForm::ECButton7Stare(QObject *)
+{
+    ECButton7->SetDown(true);
+    ControlUnit->WatchMode = true;
+}
+
+void TSaveForm::ECButton8Stare(QObject *)
+{
+    ECButton8->SetDown(true);
+    ControlUnit->WatchMode = false;
+}
+
+void TSaveForm::ECButton9Stare(QObject *)
+{
+    Label4->setText(QStringLiteral(".jpg"));
+    Panel1->hide();
+}
+
+void TSaveForm::ECButton10Stare(QObject *)
+{
+    Label4->setText(QStringLiteral(".bmp"));
+    Panel1->hide();
+}
+
+void TSaveForm::ECBHelpStare(QObject *)
+{
+    if (HelpStarter)
+        HelpStarter(QStringLiteral("6.7"));
+}
+
+void TSaveForm::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
+}
+
+void TSaveForm::showEvent(QShowEvent *event)
+{
+    if (QScreen *s = screen())
+        FitTo(s->geometry());
+    QDialog::showEvent(event);
+}
+
+void TSaveForm::FitTo(const QRect &g)
+{
+    move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 2);
+}

@@ -1,0 +1,299 @@
+#include "TfrmMenu.h"
+
+#include "ButtonLook.h"
+#include "EPictureFile.h"
+#include "RunModal.h"
+#include "StartHelp.h"
+#include "TECButton.h"
+#include "TECDrawPad.h"
+#include "TFolderListing.h"
+#include "TOpenForm.h"
+#include "TOptions.h"
+#include "TPictureFile.h"
+#include "TPrintJob.h"
+#include "TSaveForm.h"
+#include "TfrmOptions.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QScreen>
+
+TfrmMenu *frmMenu = nullptr;
+
+namespace {
+
+constexpr int kMargin = 8;
+constexpr int kRightMargin = 16;
+constexpr int kMaxButtonWidth = 200;
+constexpr int kRowHeight = 89;
+constexpr int kFontPixels = 24;
+
+} // namespace
+
+std::array<QRect, 10> TfrmMenu::ComputeLayout(int width)
+{
+    // Four buttons from the left and one at the right edge share the width of a narrow screen.
+    const int bw = std::clamp((width - kRightMargin - 5 * kMargin) / 5, 1, kMaxButtonWidth);
+    std::array<QRect, 10> r;
+    for (int row = 0; row < 2; ++row) {
+        const int top = kMargin + row * (kRowHeight + kMargin);
+        for (int i = 0; i < 4; ++i)
+            r[row * 5 + i] = QRect(kMargin + i * (bw + kMargin), top, bw, kRowHeight);
+        r[row * 5 + 4] = QRect(width - bw - kRightMargin, top, bw, kRowHeight);
+    }
+    return r;
+}
+
+TfrmMenu::TfrmMenu(QWidget *parent) : QDialog(parent, Qt::Tool)
+{
+    setWindowTitle(QStringLiteral("Menu"));
+    AskUser = [this](const QString &msg, TMsgButtons b, TMsgKind k, const QString &topic) {
+        return ShowMsg(this, msg, b, k, topic);
+    };
+    SaveDialog = [](const QString &proposal) { return SaveForm ? SaveForm->Execute(proposal) : QString(); };
+    OpenDialog = [](const QString &start) { return OpenForm ? OpenForm->Execute(start) : QString(); };
+    ShowOptions = [] {
+        if (frmOptions)
+            frmOptions->Execute();
+    };
+    PrintPicture = [](const QImage &picture, double factor) { return TPrintJob::Print(picture, factor); };
+    HelpStarter = [](const QString &topic) { StartHelp(topic); };
+    Quit = [] { QApplication::quit(); };
+
+    auto make = [this](const QString &caption, void (TfrmMenu::*handler)(QObject *)) {
+        auto *b = new TECButton(this);
+        ButtonLook::ShowCaption(b, caption, kFontPixels);
+        b->CursorStyle = ecsHand;
+        b->WatchButton = false;
+        b->OnStare = [this, handler](QObject *s) { (this->*handler)(s); };
+        return b;
+    };
+    ECBNew = make(QStringLiteral("New"), &TfrmMenu::ECBNewStare);
+    ECBSave = make(QStringLiteral("Save"), &TfrmMenu::ECBSaveStare);
+    ECBPrint = make(QStringLiteral("Print"), &TfrmMenu::ECBPrintStare);
+    ECBUndo = make(QStringLiteral("Undo"), &TfrmMenu::ECBUndoStare);
+    ECBExit = make(QStringLiteral("Exit"), &TfrmMenu::ECBExitStare);
+    ECBOpen = make(QStringLiteral("Open"), &TfrmMenu::ECBOpenStare);
+    ECBSaveAs = make(QStringLiteral("Save as"), &TfrmMenu::ECBSaveAsStare);
+    ECBOptions = make(QStringLiteral("Options"), &TfrmMenu::ECBOptionsStare);
+    ECBHelp = make(QStringLiteral("Help"), &TfrmMenu::ECBHelpStare);
+    ECBCancelMenu = make(QStringLiteral("Cancel menu"), &TfrmMenu::ECBCancelMenuStare);
+    // The help picture right of the text.
+    ECBHelp->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    ECBHelp->setLayoutDirection(Qt::RightToLeft);
+    ECBHelp->setIcon(QIcon(QStringLiteral(":/glyphs/help.png")));
+    ECBHelp->setIconSize(QSize(48, 48));
+
+    resize(1024, ClientHeight);
+}
+
+void TfrmMenu::Execute(TECDrawPad *pad)
+{
+    DrawPad = pad;
+    RunModal(*this);
+}
+
+void TfrmMenu::showEvent(QShowEvent *event)
+{
+    FormShow();
+    QDialog::showEvent(event);
+}
+
+void TfrmMenu::FormShow()
+{
+    FitTo(screen() ? screen()->geometry() : QRect(0, 0, 1024, 768));
+}
+
+void TfrmMenu::FitTo(const QRect &screenRect)
+{
+    setGeometry(screenRect.x(), screenRect.y(), screenRect.width(), ClientHeight);
+    const std::array<QRect, 10> places = ComputeLayout(screenRect.width());
+    const std::array<TECButton *, 10> buttons{ECBNew, ECBSave, ECBPrint, ECBUndo, ECBExit,
+                                             ECBOpen, ECBSaveAs, ECBOptions, ECBHelp, ECBCancelMenu};
+    for (size_t i = 0; i < buttons.size(); ++i)
+        buttons[i]->setGeometry(places[i]);
+    ECBUndo->setEnabled(DrawPad && DrawPad->Paint().CanUndo());
+}
+
+QString TfrmMenu::MakeDefaultFileName(const QString &path, const QString &name)
+{
+    if (path.isEmpty() || name.isEmpty())
+        return path;
+    for (qint64 n = 1;; ++n) {
+        const QString proposal = TFolderListing::Join(path, name + QString::number(n));
+        if (!QFileInfo::exists(proposal + QStringLiteral(".jpg")))
+            return proposal;
+    }
+}
+
+QString TfrmMenu::MakeDefaultFileName() const
+{
+    return Options ? MakeDefaultFileName(Options->DefaultPath, Options->DefaultFileName) : QString();
+}
+
+bool TfrmMenu::QuerySaveChanges()
+{
+    if (!PictureChanged())
+        return true;
+    switch (AskUser(QStringLiteral("The picture has changed. Should it be saved before?"), mbsYesNoCancel, mkQuestion,
+                    QStringLiteral("3.3"))) {
+    case maYes:
+        return SavePicture(false);
+    case maNo:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TfrmMenu::SavePicture(bool saveAs)
+{
+    if (!DrawPad)
+        return false;
+    if (saveAs || FileName.isEmpty()) {
+        QString chosen;
+        for (;;) {
+            chosen = SaveDialog ? SaveDialog(MakeDefaultFileName()) : QString();
+            if (chosen.isEmpty())
+                return false;
+            if (!QFileInfo::exists(chosen))
+                break;
+            if (AskUser(QStringLiteral("File already exists! Overwrite it?"), mbsYesNo, mkWarning,
+                        QStringLiteral("3.3")) == maYes)
+                break;
+        }
+        FileName = chosen;
+    }
+    return WritePicture();
+}
+
+bool TfrmMenu::WritePicture()
+{
+    try {
+        DrawPad->Paint().SaveToFile(FileName);
+        // A write cut short (a full disk) can pass unnoticed: only a file that reads back whole
+        // counts as saved.
+        const QImage &picture = DrawPad->Paint().CurrentPicture();
+        QImage canvas(picture.size(), QImage::Format_RGB32);
+        canvas.fill(Qt::white);
+        if (TPictureFile::Load(FileName, canvas).size() != picture.size())
+            throw EPictureFile(EPictureFile::pfWriteFailed, FileName, QStringLiteral("the file does not hold the picture"));
+        FSaveFailed = false;
+        return true;
+    } catch (const EPictureFile &e) {
+        FSaveFailed = true;
+        if (e.Kind() == EPictureFile::pfCannotCreate)
+            AskUser(QStringLiteral("Could not create file!"), mbsOK, mkError, QString());
+        else
+            AskUser(QStringLiteral("The picture could not be saved!\n%1").arg(e.Reason()), mbsOK, mkError, QString());
+        return false;
+    }
+}
+
+bool TfrmMenu::PictureChanged() const
+{
+    return DrawPad && (!DrawPad->Paint().Unchanged() || FSaveFailed);
+}
+
+QImage TfrmMenu::PrintedPicture() const
+{
+    // The pad's displayed image: the picture with the raster marks it shows.
+    return DrawPad ? DrawPad->Picture() : QImage();
+}
+
+void TfrmMenu::Finish()
+{
+    if (isVisible())
+        accept();
+}
+
+void TfrmMenu::ECBNewStare(QObject *)
+{
+    if (QuerySaveChanges() && DrawPad) {
+        DrawPad->Paint().NewPicture();
+        DrawPad->ShowCurrentPicture();
+        FileName.clear();
+        FSaveFailed = false;
+    }
+    Finish();
+}
+
+void TfrmMenu::ECBOpenStare(QObject *)
+{
+    if (QuerySaveChanges() && DrawPad && OpenDialog) {
+        const QString name = OpenDialog(Options ? Options->DefaultPath : QString());
+        if (!name.isEmpty()) {
+            try {
+                DrawPad->Paint().LoadFromFile(name);
+                FileName = name;
+                FSaveFailed = false;
+            } catch (const EPictureFile &e) {
+                AskUser(e.Kind() == EPictureFile::pfCannotOpen ? QStringLiteral("The file could not be opened!")
+                                                                : QStringLiteral("Unknown format of the file"),
+                        mbsOK, mkError, QString());
+            }
+            DrawPad->ShowCurrentPicture();
+        }
+    }
+    Finish();
+}
+
+void TfrmMenu::ECBSaveStare(QObject *)
+{
+    SavePicture(false);
+    Finish();
+}
+
+void TfrmMenu::ECBSaveAsStare(QObject *)
+{
+    SavePicture(true);
+    Finish();
+}
+
+void TfrmMenu::ECBPrintStare(QObject *)
+{
+    if (AskUser(QStringLiteral("The picture will be sent to the default printer."), mbsOKCancel, mkInformation,
+                QStringLiteral("3.5")) == maOK &&
+        PrintPicture) {
+        const QString error = PrintPicture(PrintedPicture(), Options ? Options->PrintFactor : 4.0);
+        if (!error.isEmpty())
+            AskUser(error, mbsOK, mkError, QString());
+    }
+    Finish();
+}
+
+void TfrmMenu::ECBUndoStare(QObject *)
+{
+    if (DrawPad) {
+        DrawPad->Paint().Undo();
+        DrawPad->ShowCurrentPicture();
+    }
+    Finish();
+}
+
+void TfrmMenu::ECBOptionsStare(QObject *)
+{
+    if (ShowOptions)
+        ShowOptions();
+    Finish();
+}
+
+void TfrmMenu::ECBHelpStare(QObject *)
+{
+    if (HelpStarter)
+        HelpStarter(QStringLiteral("6.2"));
+}
+
+void TfrmMenu::ECBExitStare(QObject *)
+{
+    if (!QuerySaveChanges())
+        return Finish();
+    Finish();
+    if (Quit)
+        Quit();
+}
+
+void TfrmMenu::ECBCancelMenuStare(QObject *)
+{
+    Finish();
+}

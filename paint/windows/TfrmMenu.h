@@ -1,0 +1,102 @@
+#pragma once
+
+#include "DialogHooks.h"
+
+#include <QDialog>
+#include <QImage>
+#include <QRect>
+#include <QString>
+#include <array>
+#include <functional>
+
+class TECButton;
+class TECDrawPad;
+
+// The document menu: a modal strip across the top of the screen with New, Open, Save,
+// Save as, Print, Undo, Options, Help, Exit and Cancel menu. It remembers the file the picture
+// belongs to, proposes numbered names, and asks before a picture or a file would be lost.
+class TfrmMenu : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int ClientHeight = 202;
+
+    // Button places for a menu of the given width: two rows, Exit and Cancel menu at the
+    // right edge. In the order New, Save, Print, Undo, Exit, Open, Save as, Options, Help,
+    // Cancel menu.
+    static std::array<QRect, 10> ComputeLayout(int width);
+
+    explicit TfrmMenu(QWidget *parent = nullptr);
+
+    // Shows the menu modally for the pad's picture; returns when it closes.
+    void Execute(TECDrawPad *pad);
+    // Spans the top of that screen and lays the buttons out; Undo follows CanUndo.
+    void FitTo(const QRect &screen);
+
+    // `path` + "/" + `name` + N for the first N from 1 on without an existing N.jpg; `path`
+    // alone when either is empty.
+    static QString MakeDefaultFileName(const QString &path, const QString &name);
+    // The same from the settings' DefaultPath and DefaultFileName.
+    QString MakeDefaultFileName() const;
+    // Before New, Open and Exit: true when the command may go on. A picture whose save was
+    // asked for and did not succeed stops the command, so it is never lost.
+    bool QuerySaveChanges();
+    // Save (saveAs false: to FileName when there is one) or Save as. True when the picture
+    // was written.
+    bool SavePicture(bool saveAs);
+    // True when the picture holds work that no file has: changed since it was new, opened or
+    // saved, or its last save failed.
+    bool PictureChanged() const;
+    // What Print prints: the picture as the pad shows it, raster marks included.
+    QImage PrintedPicture() const;
+
+    // The file the picture was last opened from or saved to; empty for a new picture.
+    QString FileName;
+    TECDrawPad *DrawPad = nullptr;
+
+    TECButton *ECBNew;
+    TECButton *ECBOpen;
+    TECButton *ECBSave;
+    TECButton *ECBSaveAs;
+    TECButton *ECBPrint;
+    TECButton *ECBUndo;
+    TECButton *ECBOptions;
+    TECButton *ECBHelp;
+    TECButton *ECBExit;
+    TECButton *ECBCancelMenu;
+
+    TAskProc AskUser;
+    // The save dialog with a proposal; returns the chosen name or empty text.
+    std::function<QString(const QString &proposal)> SaveDialog;
+    // The open dialog with a start folder; returns the chosen name or empty text.
+    std::function<QString(const QString &startFolder)> OpenDialog;
+    std::function<void()> ShowOptions;
+    // Prints a picture with a factor; returns empty text on success, else the error.
+    std::function<QString(const QImage &picture, double factor)> PrintPicture;
+    THelpProc HelpStarter;
+    // Ends the program.
+    std::function<void()> Quit;
+
+    void ECBNewStare(QObject *sender);
+    void ECBOpenStare(QObject *sender);
+    void ECBSaveStare(QObject *sender);
+    void ECBSaveAsStare(QObject *sender);
+    void ECBPrintStare(QObject *sender);
+    void ECBUndoStare(QObject *sender);
+    void ECBOptionsStare(QObject *sender);
+    void ECBHelpStare(QObject *sender);
+    void ECBExitStare(QObject *sender);
+    void ECBCancelMenuStare(QObject *sender);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void FormShow();
+    bool WritePicture();
+    void Finish();
+
+    // The last save did not reach the file, although the renderer may count it as saved.
+    bool FSaveFailed = false;
+};
+
+extern TfrmMenu *frmMenu;

@@ -1,0 +1,524 @@
+// Dwellpaint keeps its work, driven as an eye-tracker user drives it: only pointer moves and
+// waiting. A figure is saved as a JPEG into a folder chosen in the browser under a name typed on
+// the on-screen keyboard, opened again through the file browser, printed through a print server
+// of the test's own into a PDF, and printed once more with that server stopped. The options
+// window changes the dwell time, and Exit asks before an unsaved picture is lost.
+#include "TControlUnit.h"
+#include "TECButton.h"
+#include "TECFileList.h"
+#include "TFolderListing.h"
+#include "TKbrd.h"
+#include "TOpenForm.h"
+#include "TPrintJob.h"
+#include "TSaveFileListForm1.h"
+#include "TSaveForm.h"
+#include "TfrmMenu.h"
+#include "TfrmOptions.h"
+#include "TfrmTools.h"
+#include "XDesktop.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImageReader>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <csignal>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr QSize kScreen(1280, 1024);
+const QRect kScreenRect(QPoint(0, 0), kScreen);
+constexpr QPoint kPad(56, 56);
+const QColor kPanel(253, 252, 155);
+
+bool Near(const QColor &a, const QColor &b, int tolerance = 0)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+// Waits for `done` with a deadline, looking every 20 ms.
+bool WaitUntil(const std::function<bool()> &done, int timeoutMs)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < timeoutMs) {
+        if (done())
+            return true;
+        QThread::msleep(20);
+    }
+    return done();
+}
+
+// A print server of the test's own: its own configuration, spool and state folders and its
+// own port, one cups-pdf queue as the default printer, writing into `Out`.
+class TPrintServer {
+public:
+    ~TPrintServer()
+    {
+        Stop();
+        if (!FQueue.isEmpty())
+            QFile::remove(ConfigOfQueue());
+    }
+
+    bool Start()
+    {
+        if (!FFolder.isValid())
+            return false;
+        QTcpServer probe;
+        if (!probe.listen(QHostAddress::LocalHost))
+            return false;
+        FPort = probe.serverPort();
+        probe.close();
+        FQueue = QStringLiteral("dwelltest%1").arg(getpid());
+        const QString root = Folder(QStringLiteral("root"));
+        for (const char *sub : {"spool/tmp", "cache", "state", "log", "out"})
+            QDir().mkpath(Folder(QString::fromLatin1(sub)));
+        Out = Folder(QStringLiteral("out"));
+        Write(root + QStringLiteral("/cupsd.conf"),
+              QStringLiteral("Listen 127.0.0.1:%1\nLogLevel warn\nWebInterface No\nBrowsing Off\n"
+                             "DefaultAuthType None\n<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                             "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n")
+                  .arg(FPort));
+        Write(root + QStringLiteral("/cups-files.conf"),
+              QStringLiteral("ServerRoot %1\nRequestRoot %2\nTempDir %2/tmp\nCacheDir %3\nStateDir %4\n"
+                             "ErrorLog %5/error_log\nAccessLog %5/access_log\nPageLog %5/page_log\n")
+                  .arg(root, Folder(QStringLiteral("spool")), Folder(QStringLiteral("cache")),
+                       Folder(QStringLiteral("state")), Folder(QStringLiteral("log"))));
+        // cups-pdf reads its queue's settings from the system's folder only.
+        Write(ConfigOfQueue(), QStringLiteral("Out %1\n").arg(Out));
+
+        FServer.setProgram(QStringLiteral("cupsd"));
+        FServer.setArguments({QStringLiteral("-F"), QStringLiteral("-c"), root + QStringLiteral("/cupsd.conf"),
+                              QStringLiteral("-s"), root + QStringLiteral("/cups-files.conf")});
+        FServer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        FServer.start();
+        if (!FServer.waitForStarted(5000))
+            return false;
+        qputenv("CUPS_SERVER", Address().toUtf8());
+        // Up when the queue can be added.
+        return WaitUntil(
+            [this] {
+                return Run(QStringLiteral("lpadmin"),
+                           {QStringLiteral("-p"), FQueue, QStringLiteral("-E"), QStringLiteral("-v"),
+                            QStringLiteral("cups-pdf:/") + FQueue, QStringLiteral("-P"),
+                            QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"), QStringLiteral("-o"),
+                            QStringLiteral("pdftops-renderer-default=pdftocairo"), QStringLiteral("-o"),
+                            QStringLiteral("TitlePref=1")});
+            },
+                         10000) &&
+               Run(QStringLiteral("lpadmin"), {QStringLiteral("-d"), FQueue});
+    }
+
+    // Stops exactly the server this object started.
+    void Stop()
+    {
+        if (FServer.state() == QProcess::NotRunning)
+            return;
+        kill(pid_t(FServer.processId()), SIGTERM);
+        if (!FServer.waitForFinished(5000))
+            FServer.kill();
+        FServer.waitForFinished(2000);
+    }
+
+    QString Address() const { return QStringLiteral("127.0.0.1:%1").arg(FPort); }
+    QString Queue() const { return FQueue; }
+    // True once the queue holds no job.
+    bool Idle() const
+    {
+        QProcess p;
+        p.start(QStringLiteral("lpstat"), {QStringLiteral("-o"), FQueue});
+        p.waitForFinished(5000);
+        return p.exitCode() == 0 && p.readAllStandardOutput().trimmed().isEmpty();
+    }
+
+    QString Out;
+
+private:
+    QString Folder(const QString &sub) const { return FFolder.filePath(sub); }
+    QString ConfigOfQueue() const { return QStringLiteral("/etc/cups/cups-pdf-%1.conf").arg(FQueue); }
+    static void Write(const QString &file, const QString &text)
+    {
+        QDir().mkpath(QFileInfo(file).path());
+        QFile f(file);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(text.toUtf8());
+    }
+    static bool Run(const QString &program, const QStringList &arguments)
+    {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(program, arguments);
+        return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    }
+
+    QTemporaryDir FFolder;
+    QProcess FServer;
+    quint16 FPort = 0;
+    QString FQueue;
+};
+
+class DocumentByDwelling : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(desktop.Open()) << "no X server (run under xvfb-run)";
+        ASSERT_TRUE(folder.isValid());
+        ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("work/pics")));
+        work = folder.filePath(QStringLiteral("work"));
+        clock.start();
+    }
+
+    // Starts Dwellpaint from a program folder of its own with the given settings lines.
+    void StartPaint(const QByteArray &settings, const QString &printServer = QString())
+    {
+        const QString program = folder.filePath(QStringLiteral("dwellpaint"));
+        if (!QFile::exists(program))
+            ASSERT_TRUE(
+                QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/dwellpaint"), program));
+        ini = folder.filePath(QStringLiteral("Dwellpaint.ini"));
+        QFile file(ini);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Dwellpaint]\nStarePhase1=450\nStarePhase2=200\n" + settings);
+        file.close();
+
+        desktop.MoveTo(QPoint(640, 1010));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // No per-user printer choice of the machine's user may override the server's default.
+        env.insert(QStringLiteral("HOME"), folder.path());
+        env.insert(QStringLiteral("CUPS_SERVER"), printServer.isEmpty() ? QStringLiteral("127.0.0.1:9") : printServer);
+        paint.setProcessEnvironment(env);
+        paint.setProcessChannelMode(QProcess::ForwardedChannels);
+        paint.setWorkingDirectory(folder.path());
+        paint.start(program, {});
+        ASSERT_TRUE(paint.waitForStarted(10000));
+        ASSERT_TRUE(WaitUntil([this] { return Near(Screen(QPoint(640, 1010)), kPanel); }, 10000))
+            << "the main window did not appear";
+    }
+
+    void TearDown() override
+    {
+        const QString shots = qEnvironmentVariable("DWELL_E2E_SHOTS");
+        if (!shots.isEmpty())
+            desktop.Grab(kScreenRect).save(shots + QStringLiteral("/document_e2e.png"));
+        std::printf("[ MEASURED ] %s took %.1f s\n", ::testing::UnitTest::GetInstance()->current_test_info()->name(),
+                    clock.elapsed() / 1000.0);
+        if (paint.state() != QProcess::NotRunning) {
+            paint.terminate();
+            if (!paint.waitForFinished(3000))
+                paint.kill();
+        }
+    }
+
+    QColor Screen(QPoint p) const { return desktop.Grab(QRect(p, QSize(1, 1))).pixelColor(0, 0); }
+
+    // Puts the pointer on p and waits until the control there fires: its cursor turns into the
+    // warning cursor and changes again when the dwell completes. `firedAt` gets the moment.
+    bool DwellAt(QPoint p, double *firedAt = nullptr, double *warnedAfter = nullptr)
+    {
+        const double start = MonotonicMs();
+        desktop.MoveTo(p);
+        const QImage handDown(QStringLiteral(":/cursors/HANDDOWN.png"));
+        const QImage crossLow(QStringLiteral(":/cursors/CROSSLOW.png"));
+        bool warned = false;
+        while (MonotonicMs() - start < 5000) {
+            const QImage shown = desktop.Cursor();
+            if (SameShape(shown, handDown) || SameShape(shown, crossLow)) {
+                if (!warned && warnedAfter)
+                    *warnedAfter = MonotonicMs() - start;
+                warned = true;
+            } else if (warned) {
+                if (firedAt)
+                    *firedAt = MonotonicMs();
+                QThread::msleep(150); // the window that the dwell opened or closed settles
+                return true;
+            }
+            QThread::msleep(5);
+        }
+        return false;
+    }
+
+    static bool SameShape(const QImage &shown, const QImage &want)
+    {
+        if (shown.size() != want.size())
+            return false;
+        for (int y = 0; y < want.height(); ++y)
+            for (int x = 0; x < want.width(); ++x)
+                if ((qAlpha(shown.pixel(x, y)) > 127) != (qAlpha(want.pixel(x, y)) > 127))
+                    return false;
+        return true;
+    }
+
+    // Places of the windows' controls on this screen, from the windows' own layouts.
+    static QPoint MenuButton(int index) { return TfrmMenu::ComputeLayout(kScreen.width())[size_t(index)].center(); }
+    enum { New = 0, Save = 1, Print = 2, Undo = 3, Exit = 4, Open = 5, SaveAs = 6, Options = 7 };
+    void OpenMenu() { ASSERT_TRUE(DwellAt(QPoint(640, 28))) << "menu strip"; }
+    void Menu(int index)
+    {
+        OpenMenu();
+        ASSERT_TRUE(DwellAt(MenuButton(index))) << "menu button " << index;
+    }
+    // The message box is centred: 409 x 162 with its answer buttons 104 pixels down.
+    static QPoint MsgButton(int which)
+    {
+        const QPoint box((kScreen.width() - 409) / 2, (kScreen.height() - 162) / 2);
+        return box + QPoint(16 + 136 * which + 52, 104 + 24);
+    }
+    static QRect MsgIcon()
+    {
+        return QRect(QPoint((kScreen.width() - 409) / 2 + 8, (kScreen.height() - 162) / 2 + 24), QSize(32, 32));
+    }
+    template <class Form>
+    static QPoint On(Form &form, QWidget *control)
+    {
+        form.FitTo(kScreenRect);
+        return form.pos() + control->geometry().center();
+    }
+    // The entry with `caption` in a browser showing `entries`.
+    static QPoint Entry(const QList<TListEntry> &entries, const QString &caption)
+    {
+        TSaveFileListForm1 browser;
+        browser.FitTo(kScreenRect);
+        const QRect list = browser.ListView1->geometry();
+        for (int i = 0; i < entries.size(); ++i)
+            if (entries[i].Caption == caption)
+                return browser.pos() + list.topLeft() + QPoint(2, 2) +
+                       TECFileList::CellRect(i, list.width() - 4).center();
+        ADD_FAILURE() << "no entry " << caption.toStdString();
+        return {};
+    }
+    static QPoint BrowserOK()
+    {
+        TSaveFileListForm1 browser;
+        return On(browser, browser.ECButton4);
+    }
+    QPoint KeyFor(const QString &character) const
+    {
+        TKbrd keyboard;
+        keyboard.ApplyLayout(kScreen);
+        for (int key = 1; key <= TKbrd::KeyCount; ++key)
+            if (TKbrd::KeyLower(key) == character)
+                return keyboard.Key(key)->geometry().center();
+        return {};
+    }
+    QPoint KeyboardOK() const
+    {
+        TKbrd keyboard;
+        keyboard.ApplyLayout(kScreen);
+        return keyboard.ECOK->geometry().center();
+    }
+
+    // A rectangle from (100, 100) to (400, 300) on the pad, in the black default pen.
+    void DrawRectangle()
+    {
+        ASSERT_TRUE(DwellAt(QPoint(28, 500))) << "tools strip";
+        ASSERT_TRUE(DwellAt(TfrmTools::ControlRect(kScreen.height(), 4, 1).center())) << "rectangle button";
+        ASSERT_TRUE(DwellAt(kPad + QPoint(100, 100))) << "first corner";
+        ASSERT_TRUE(DwellAt(kPad + QPoint(400, 300))) << "second corner";
+        desktop.MoveTo(QPoint(640, 1010));
+        QThread::msleep(300);
+    }
+    QImage PadShot() const { return desktop.Grab(QRect(kPad, QSize(800, 600))); }
+    static bool HasRectangle(const QImage &picture)
+    {
+        return qGray(picture.pixel(250, 100)) < 80 && qGray(picture.pixel(100, 200)) < 80 &&
+               qGray(picture.pixel(250, 200)) > 200 && qGray(picture.pixel(600, 450)) > 200;
+    }
+    // How far two pictures of one size are apart: the mean and the largest channel difference.
+    static void Difference(const QImage &a, const QImage &b, double &mean, int &largest)
+    {
+        qint64 sum = 0;
+        largest = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const int d = std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
+                sum += d;
+                largest = std::max(largest, d);
+            }
+        mean = double(sum) / (a.width() * a.height());
+    }
+    int RedPixelsInMsgIcon() const
+    {
+        const QImage icon = desktop.Grab(MsgIcon());
+        int red = 0;
+        for (int y = 0; y < icon.height(); ++y)
+            for (int x = 0; x < icon.width(); ++x) {
+                const QColor c = icon.pixelColor(x, y);
+                red += c.red() > 150 && c.green() < 100 && c.blue() < 100;
+            }
+        return red;
+    }
+
+    XDesktop desktop;
+    QTemporaryDir folder;
+    QString work;
+    QString ini;
+    QProcess paint;
+    QElapsedTimer clock;
+};
+
+TEST_F(DocumentByDwelling, SaveAsNewOpenPrintAndPrintWithTheServerStopped)
+{
+    TPrintServer server;
+    ASSERT_TRUE(server.Start()) << "print server";
+    StartPaint("DefaultPath=" + work.toUtf8() + "\nDefaultFileName=Bild\nPrintFactor=1\n", server.Address());
+    DrawRectangle();
+    const QImage drawn = PadShot();
+    ASSERT_TRUE(HasRectangle(drawn));
+
+    // Save as: the proposal's folder is the default folder; the browser goes one folder down,
+    // the keyboard types the name.
+    Menu(SaveAs);
+    TSaveForm saveForm;
+    ASSERT_TRUE(DwellAt(On(saveForm, saveForm.ECButton3))) << "Choose a path";
+    ASSERT_TRUE(DwellAt(Entry(TFolderListing::Folders(work), QStringLiteral("pics")))) << "folder pics";
+    ASSERT_TRUE(DwellAt(BrowserOK())) << "browser OK";
+    ASSERT_TRUE(DwellAt(On(saveForm, saveForm.ECButton1))) << "keyboard for the name";
+    for (const char *c : {"f", "i", "g"})
+        ASSERT_TRUE(DwellAt(KeyFor(QString::fromLatin1(c)))) << "key " << c;
+    ASSERT_TRUE(DwellAt(KeyboardOK())) << "keyboard OK";
+    ASSERT_TRUE(DwellAt(On(saveForm, saveForm.ECButton6))) << "save OK";
+    const QString saved = work + QStringLiteral("/pics/fig.jpg");
+    ASSERT_TRUE(WaitUntil([&] { return QFile::exists(saved); }, 5000)) << "no " << saved.toStdString();
+    QImageReader reader(saved);
+    EXPECT_EQ(reader.format(), QByteArray("jpeg"));
+    const QImage file = reader.read().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(file.size(), QSize(800, 600));
+    double mean = 0;
+    int largest = 0;
+    Difference(file, drawn, mean, largest);
+    EXPECT_LT(mean, 1.0) << "the file holds the picture shown";
+    EXPECT_LT(largest, 100);
+
+    // New: the picture was saved, so nothing is asked.
+    Menu(New);
+    ASSERT_TRUE(WaitUntil([&] { return !HasRectangle(PadShot()); }, 3000)) << "a new white picture";
+
+    // Open through the file browser, from the default folder into pics.
+    Menu(Open);
+    TOpenForm openForm;
+    ASSERT_TRUE(DwellAt(On(openForm, openForm.ECButton3))) << "Select a file...";
+    ASSERT_TRUE(DwellAt(Entry(TFolderListing::FoldersAndPictures(work), QStringLiteral("pics")))) << "folder pics";
+    ASSERT_TRUE(DwellAt(Entry(TFolderListing::FoldersAndPictures(work + QStringLiteral("/pics")),
+                              QStringLiteral("fig.jpg"))))
+        << "fig.jpg";
+    ASSERT_TRUE(DwellAt(BrowserOK())) << "browser OK";
+    const QRect preview(openForm.pos() + openForm.Image1->geometry().topLeft(), openForm.Image1->size());
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            // The rectangle's top edge, 100 of 600 pixels down the 175-pixel high preview.
+            const QImage shot = desktop.Grab(preview);
+            return qGray(shot.pixel(80, 29 + 29)) < 160;
+        },
+        3000))
+        << "preview";
+    ASSERT_TRUE(DwellAt(On(openForm, openForm.ECButton6))) << "open OK";
+    ASSERT_TRUE(WaitUntil([&] { return HasRectangle(PadShot()); }, 3000)) << "the figure is back";
+
+    // Print: a PDF with the picture at its place on the page.
+    Menu(Print);
+    ASSERT_TRUE(DwellAt(MsgButton(0))) << "OK of the print question";
+    QString pdf;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const QStringList found = QDir(server.Out).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+            if (found.isEmpty() || !server.Idle())
+                return false;
+            pdf = server.Out + QLatin1Char('/') + found[0];
+            return true;
+        },
+        60000))
+        << "no PDF arrived";
+    QTemporaryDir render;
+    const QString png = render.filePath(QStringLiteral("page"));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("pdftoppm"),
+                                {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"),
+                                 QStringLiteral("-singlefile"), pdf, png}),
+              0);
+    const QImage page(png + QStringLiteral(".png"));
+    ASSERT_FALSE(page.isNull());
+    // Where the rectangle must lie: the picture 1:1 in printer pixels of 1200 dpi, centred
+    // across the printable area and 300 pixels below its top; here in pixels of 100 dpi.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(server.Queue());
+    const QRect printable = printer.pageLayout().paintRectPixels(printer.resolution());
+    const QRect place = TPrintJob::PrintRect(QSize(800, 600), 1, printable.width()).translated(printable.topLeft());
+    const double scale = 100.0 / printer.resolution();
+    const QRect expected(QPoint(int((place.left() + 100) * scale), int((place.top() + 100) * scale)),
+                         QPoint(int((place.left() + 400) * scale), int((place.top() + 300) * scale)));
+    QRect dark;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (qGray(page.pixel(x, y)) < 128)
+                dark |= QRect(x, y, 1, 1);
+    EXPECT_NEAR(dark.left(), expected.left(), 2) << "page " << page.width() << "x" << page.height();
+    EXPECT_NEAR(dark.top(), expected.top(), 2);
+    EXPECT_NEAR(dark.right(), expected.right(), 2);
+    EXPECT_NEAR(dark.bottom(), expected.bottom(), 2);
+
+    // The server stops: the error box comes within a second of the dwell on OK.
+    server.Stop();
+    Menu(Print);
+    double fired = 0;
+    ASSERT_TRUE(DwellAt(MsgButton(0), &fired)) << "OK of the print question";
+    ASSERT_TRUE(WaitUntil([&] { return RedPixelsInMsgIcon() > 40; }, 5000)) << "no error box";
+    const double took = MonotonicMs() - fired;
+    std::printf("[ MEASURED ] Print dwell to error box with the server stopped: %.0f ms\n", took);
+    EXPECT_LT(took, 1000.0);
+    ASSERT_TRUE(DwellAt(MsgButton(1))) << "OK of the error box";
+}
+
+TEST_F(DocumentByDwelling, OptionsTwoStepsDownOnTheDwellTimeActAtOnce)
+{
+    StartPaint("StepSize=50\n");
+    double before = 0;
+    ASSERT_TRUE(DwellAt(QPoint(640, 28), nullptr, &before)) << "menu strip";
+    ASSERT_TRUE(DwellAt(MenuButton(Options))) << "Options";
+    TfrmOptions options;
+    ASSERT_TRUE(DwellAt(On(options, options.ECBFixDown))) << "down 1";
+    ASSERT_TRUE(DwellAt(On(options, options.ECBFixDown))) << "down 2";
+    ASSERT_TRUE(DwellAt(On(options, options.ECBOK))) << "OK";
+    QFile file(ini);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    EXPECT_TRUE(written.contains("StarePhase1=350\n")) << written.constData();
+    EXPECT_TRUE(written.contains("StarePhase2=200\n")) << written.constData();
+    // The first phase was 450 ms and is 350 ms now.
+    double after = 0;
+    ASSERT_TRUE(DwellAt(QPoint(640, 28), nullptr, &after)) << "menu strip";
+    std::printf("[ MEASURED ] first dwell phase before %.0f ms, after %.0f ms\n", before, after);
+    EXPECT_NEAR(after, 350, 60);
+    EXPECT_GT(before - after, 60);
+    ASSERT_TRUE(DwellAt(MenuButton(9))) << "Cancel menu";
+}
+
+TEST_F(DocumentByDwelling, ExitWithUnsavedChangesAsksAndNoEndsTheProgram)
+{
+    StartPaint(QByteArray());
+    DrawRectangle();
+    Menu(Exit);
+    EXPECT_TRUE(paint.state() == QProcess::Running) << "asks first";
+    ASSERT_TRUE(DwellAt(MsgButton(1))) << "No";
+    EXPECT_TRUE(paint.waitForFinished(5000)) << "the program ends";
+    EXPECT_EQ(paint.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(paint.exitCode(), 0);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    ControlUnit = new TControlUnit();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,176 @@
+// The viewer's main window: what the command line opens, the mode buttons, following the text
+// view's page buttons, and the chooser of an index keyword with many texts.
+#include "TECButton.h"
+#include "THelpFile.h"
+#include "TOptions.h"
+#include "TfmHelpNavItem.h"
+#include "TfmHelpNavigator.h"
+#include "TfmHelpView.h"
+#include "TfrmChooseHelpText.h"
+#include "TfrmMain.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+class HelpMainWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Dir.isValid());
+        Write(QStringLiteral("englisch.txt"), "content\r\n1;Painting\r\n1.1;Tools;tools.rtf\r\n"
+                                              "1.2;Colours;colours.rtf;[colour]\r\n2;Saving;save.rtf;[file]\r\n"
+                                              "content_end\r\nquestions\r\n1;Why;why.rtf\r\n1.1;Because;because.rtf\r\n"
+                                              "questions_end\r\n");
+        for (const char *page : {"tools", "colours", "save", "why", "because"})
+            Write(QString::fromLatin1(page) + QStringLiteral(".rtf"), QByteArray("Page ") + page);
+    }
+    void Write(const QString &name, const QByteArray &data) const
+    {
+        QFile f(Dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(data);
+    }
+    TfrmMain &Open(const QStringList &arguments)
+    {
+        Window = std::make_unique<TfrmMain>(arguments);
+        Window->resize(1024, 768);
+        Window->show();
+        return *Window;
+    }
+    QString ContentFile() const { return Dir.filePath(QStringLiteral("englisch.txt")); }
+    std::vector<QString> ListCaptions() const
+    {
+        std::vector<QString> captions;
+        for (TfmHelpNavItem *row : Window->HelpNavigator->ListRows)
+            if (row && !row->isHidden())
+                captions.push_back(row->lblTitle->text());
+        return captions;
+    }
+
+    QTemporaryDir Dir;
+    std::unique_ptr<TfrmMain> Window;
+};
+
+TEST_F(HelpMainWindow, CommandLineChoosesTheFirstPage)
+{
+    struct Case {
+        QStringList arguments;
+        QString title; // of the text shown
+        bool navigator;
+    };
+    const std::vector<Case> cases = {
+        {{}, "Welcome to Dwellguide", false},
+        {{"CONTENT"}, "Welcome to Dwellguide", true},
+        {{"CONTENT", "1.2"}, "Colours", true},
+        {{"CONTENT", "1.2", "extra"}, "Welcome to Dwellguide", true},
+        {{"CONTENT", "9.9"}, "Welcome to Dwellguide", true}, // no such topic
+        {{"CONTENT", "1.02"}, "Welcome to Dwellguide", true},
+    };
+    for (const Case &c : cases) {
+        QStringList arguments = c.arguments;
+        arguments.replaceInStrings(QStringLiteral("CONTENT"), ContentFile());
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        TfrmMain &w = Open(arguments);
+        ASSERT_NE(w.HelpView->HelpText(), nullptr);
+        EXPECT_EQ(w.HelpView->HelpText()->Title, c.title);
+        EXPECT_EQ(w.HelpNavigator->isHidden(), !c.navigator);
+        if (c.navigator) { // the navigator starts at the top of the contents whatever the topic
+            EXPECT_EQ(ListCaptions(), std::vector<QString>({"1. Painting", "2. Saving"}));
+        }
+    }
+    TfrmMain &w = Open({ContentFile(), QStringLiteral("1.1")});
+    EXPECT_EQ(w.HelpView->RxRichEdit->document()->toPlainText(), QStringLiteral("Page tools"));
+    EXPECT_EQ(w.HelpView->lblTitle->text(), QStringLiteral("Painting / Tools"));
+    EXPECT_EQ(w.WelcomeText.PageFile, ProgramFolder() + QStringLiteral("/welcome.rtf"));
+}
+
+TEST_F(HelpMainWindow, ModeButtonsSwitchTheNavigator)
+{
+    TfrmMain &w = Open({ContentFile()});
+    EXPECT_TRUE(w.ECBContent->Down());
+    w.ECBIndexStare(nullptr);
+    EXPECT_TRUE(w.ECBIndex->Down());
+    EXPECT_FALSE(w.ECBContent->Down());
+    EXPECT_EQ(ListCaptions(), std::vector<QString>({"colour", "file"}));
+    w.ECBFAQStare(nullptr);
+    EXPECT_TRUE(w.ECBFAQ->Down());
+    EXPECT_EQ(ListCaptions(), std::vector<QString>({"1. Why"}));
+    w.ECBContentStare(nullptr);
+    EXPECT_EQ(ListCaptions(), std::vector<QString>({"1. Painting", "2. Saving"}));
+}
+
+TEST_F(HelpMainWindow, NavigatorFollowsThePageButtons)
+{
+    TfrmMain &w = Open({ContentFile(), QStringLiteral("1.1")});
+    // From the index the next page switches to the contents at the new text's level.
+    w.ECBIndexStare(nullptr);
+    w.HelpView->ECBNextTextStare(nullptr);
+    EXPECT_EQ(w.HelpView->HelpText()->Title, QStringLiteral("Colours"));
+    EXPECT_TRUE(w.ECBContent->Down());
+    EXPECT_EQ(ListCaptions(), std::vector<QString>({"1.2. Colours"})) << "listed from the new text on";
+
+    // In the questions the FAQ button stays down.
+    w.ECBFAQStare(nullptr);
+    w.HelpNavigator->ListRows[0]->ECBGoStare(nullptr);
+    EXPECT_EQ(w.HelpView->HelpText()->Title, QStringLiteral("Why"));
+    w.HelpView->ECBNextTextStare(nullptr);
+    EXPECT_EQ(w.HelpView->HelpText()->Title, QStringLiteral("Because"));
+    EXPECT_TRUE(w.ECBFAQ->Down());
+    EXPECT_EQ(ListCaptions(), std::vector<QString>({"1.1. Because"}));
+}
+
+TEST_F(HelpMainWindow, NoArgumentLeavesEveryModeEmpty)
+{
+    TfrmMain &w = Open({});
+    EXPECT_EQ(w.Content, nullptr);
+    EXPECT_EQ(w.Index, nullptr);
+    w.ECBIndexStare(nullptr);
+    w.ECBFAQStare(nullptr);
+    EXPECT_TRUE(ListCaptions().empty());
+}
+
+TEST(HelpChooser, OffersTheFirstTenTexts)
+{
+    QByteArray content = "content\r\n";
+    for (int i = 1; i <= 11; ++i)
+        content += QByteArray::number(i) + ";Text " + QByteArray::number(i) + ";p.rtf;[many]\r\n";
+    content += "content_end\r\nquestions\r\nquestions_end\r\n";
+    const THelpFile file = ParseHelpFile(content, QStringLiteral("."), [](const QString &m) { FAIL() << m.toStdString(); });
+    ASSERT_NE(file.Index, nullptr);
+
+    TfrmChooseHelpText chooser;
+    int rows = 0;
+    int clientHeight = 0;
+    QRect rowTen;
+    QTimer::singleShot(0, &chooser, [&] {
+        for (TfmHelpNavItem *row : chooser.Rows)
+            rows += row != nullptr;
+        clientHeight = chooser.height();
+        rowTen = chooser.Rows[9]->geometry();
+        chooser.Rows[9]->ECBGoStare(nullptr);
+    });
+    THelpText *chosen = chooser.Execute(file.Index->Items);
+    EXPECT_EQ(rows, 10);
+    EXPECT_EQ(clientHeight, 528);
+    EXPECT_EQ(rowTen, QRect(24, 24 + 48 * 9, TfrmChooseHelpText::Width - 48, 48));
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen->Title, QStringLiteral("Text 10"));
+    for (TfmHelpNavItem *row : chooser.Rows)
+        EXPECT_EQ(row, nullptr) << "the rows go when the window closes";
+
+    // Closed without a pick: nothing is chosen, not the text of the last opening.
+    QTimer::singleShot(0, &chooser, [&] { chooser.reject(); });
+    EXPECT_EQ(chooser.Execute(file.Index->Items), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,174 @@
+// The text view: page buttons that skip headings, scrolling in 100-pixel steps within the page's
+// limits, a page as tall as its document, the video button, the title path and load errors.
+#include "TECButton.h"
+#include "THelpFile.h"
+#include "TfmHelpView.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+class HelpView : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Dir.isValid());
+        // 1 has no page; 2 is a heading between pages; 2.2 has a video; 3 has no page at the end.
+        const QByteArray content = "content\r\n1;Start\r\n1.1;First;first.rtf\r\n1.2;Second;second.rtf\r\n"
+                                   "2;Heading\r\n2.1;Third;third.rtf\r\n2.2;Fourth;fourth.rtf\r\n3;End\r\n"
+                                   "content_end\r\nquestions\r\nquestions_end\r\n";
+        File = ParseHelpFile(content, Dir.path(), [](const QString &m) { FAIL() << m.toStdString(); });
+        for (const char *page : {"first", "second", "third", "fourth"})
+            Write(QString::fromLatin1(page) + QStringLiteral(".rtf"), QByteArray("Page ") + page);
+        Write(QStringLiteral("fourth.avi"), "not really a video");
+        View.resize(900, 700);
+        View.show();
+        View.OnNavigateTo = [this](THelpText *t) { Navigated.push_back(t); };
+    }
+    void Write(const QString &name, const QByteArray &data) const
+    {
+        QFile f(Dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(data);
+    }
+    THelpText *Text(const QString &number) const { return FindHelpText(number, File.Content); }
+    QString PageText() const { return View.RxRichEdit->document()->toPlainText(); }
+    int BottomLimit() const { return View.height() - View.panBrowseButtons->height(); }
+
+    QTemporaryDir Dir;
+    THelpFile File;
+    TfmHelpView View;
+    std::vector<THelpText *> Navigated;
+};
+
+TEST_F(HelpView, ShowsPageTitlePathAndHidesThePointer)
+{
+    View.SetHelpText(Text("2.1"));
+    EXPECT_EQ(View.HelpText(), Text("2.1"));
+    EXPECT_EQ(PageText(), QStringLiteral("Page third"));
+    EXPECT_EQ(View.lblTitle->text(), QStringLiteral("Heading / Third"));
+    EXPECT_EQ(View.RxRichEdit->viewport()->cursor().shape(), Qt::BlankCursor);
+    EXPECT_EQ(View.Edit1->geometry().bottom(), -1) << "the focus taker stays out of sight";
+    View.SetHelpText(nullptr);
+    EXPECT_EQ(View.HelpText(), Text("2.1")) << "no text changes nothing";
+}
+
+TEST_F(HelpView, PageButtonsSkipTextsWithoutPage)
+{
+    struct Case {
+        QString number;
+        bool prev, next;
+    };
+    const std::vector<Case> cases = {
+        {"1.1", false, true}, {"1.2", true, true}, {"2.1", true, true}, {"2.2", true, false},
+        {"1", false, true} /* a heading shown directly */,
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.number.toStdString());
+        View.SetHelpText(Text(c.number));
+        EXPECT_EQ(View.ECBPrevText->isEnabled(), c.prev);
+        EXPECT_EQ(View.ECBNextText->isEnabled(), c.next);
+    }
+
+    View.SetHelpText(Text("1.2"));
+    View.ECBNextTextStare(nullptr);
+    EXPECT_EQ(View.HelpText(), Text("2.1")) << "the heading is skipped";
+    EXPECT_EQ(PageText(), QStringLiteral("Page third"));
+    View.ECBNextTextStare(nullptr);
+    View.ECBNextTextStare(nullptr); // nothing after the last page
+    EXPECT_EQ(View.HelpText(), Text("2.2"));
+    View.ECBPrevTextStare(nullptr);
+    View.ECBPrevTextStare(nullptr);
+    EXPECT_EQ(Navigated, std::vector<THelpText *>({Text("2.1"), Text("2.2"), Text("2.1"), Text("1.2")}));
+}
+
+TEST_F(HelpView, VideoButtonFollowsThePage)
+{
+    QString played;
+    View.PlayVideo = [&played](const QString &f) { played = f; };
+    View.SetHelpText(Text("2.1"));
+    EXPECT_TRUE(View.ECBVideo->isHidden());
+    View.ECBNextTextStare(nullptr);
+    EXPECT_FALSE(View.ECBVideo->isHidden()) << "fourth.avi lies beside fourth.rtf";
+    View.ECBVideoStare(nullptr);
+    EXPECT_EQ(played, Dir.filePath(QStringLiteral("fourth.avi")));
+    View.ECBPrevTextStare(nullptr);
+    EXPECT_TRUE(View.ECBVideo->isHidden());
+    View.SetHelpText(Text("1"));
+    EXPECT_TRUE(View.ECBVideo->isHidden()) << "no page, no video";
+}
+
+TEST_F(HelpView, ScrollingStaysWithinThePage)
+{
+    View.SetHelpText(Text("1.1"));
+    const int title = View.panTop->height();
+    EXPECT_EQ(View.PageTop(), title);
+    EXPECT_EQ(View.PageHeight(), 3000) << "a short page keeps 3000 pixels";
+    EXPECT_FALSE(View.ECBScrollUp->isEnabled());
+    EXPECT_TRUE(View.ECBScrollDown->isEnabled());
+
+    View.ECBScrollDownStare(nullptr);
+    EXPECT_EQ(View.PageTop(), title - 100);
+    View.ECBScrollUpStare(nullptr);
+    EXPECT_EQ(View.PageTop(), title);
+    EXPECT_TRUE(View.ECBScrollUp->isEnabled()) << "back at the top, but not clamped there";
+    View.ECBScrollUpStare(nullptr);
+    EXPECT_EQ(View.PageTop(), title);
+    EXPECT_FALSE(View.ECBScrollUp->isEnabled());
+
+    // Down until the page's end meets the bottom panel, and no further.
+    for (int i = 0; i < 100; ++i)
+        View.ECBScrollDownStare(nullptr);
+    EXPECT_EQ(View.PageTop() + View.PageHeight(), BottomLimit());
+    EXPECT_FALSE(View.ECBScrollDown->isEnabled());
+    EXPECT_TRUE(View.ECBScrollUp->isEnabled());
+
+    // A new page starts at the top again.
+    View.ECBNextTextStare(nullptr);
+    EXPECT_EQ(View.PageTop(), title);
+}
+
+TEST_F(HelpView, ALongPageIsAsTallAsItsDocument)
+{
+    QByteArray longPage;
+    for (int i = 0; i < 400; ++i)
+        longPage += "Line " + QByteArray::number(i) + "\n";
+    longPage += "The very end";
+    Write(QStringLiteral("second.rtf"), longPage);
+    View.SetHelpText(Text("1.2"));
+    QTextDocument *doc = View.RxRichEdit->document();
+    const int laidOut = int(std::ceil(doc->size().height()));
+    ASSERT_GT(laidOut, 3000);
+    EXPECT_EQ(View.PageHeight(), laidOut);
+
+    for (int i = 0; i < 1000; ++i)
+        View.ECBScrollDownStare(nullptr);
+    EXPECT_EQ(View.PageTop() + View.PageHeight(), BottomLimit()) << "the end of the text can be reached";
+
+    // Narrower: more lines wrap, the page grows with them.
+    Write(QStringLiteral("second.rtf"), QByteArray("word ").repeated(4000));
+    View.SetHelpText(Text("1.2"));
+    const int wide = View.PageHeight();
+    View.resize(500, 700);
+    EXPECT_GT(View.PageHeight(), wide);
+    EXPECT_EQ(View.PageHeight(), std::max(3000, int(std::ceil(doc->size().height()))));
+}
+
+TEST_F(HelpView, MissingPageShowsItsErrorInThePage)
+{
+    ASSERT_TRUE(QFile::remove(Dir.filePath(QStringLiteral("third.rtf"))));
+    View.SetHelpText(Text("2.1"));
+    EXPECT_TRUE(PageText().contains(Dir.filePath(QStringLiteral("third.rtf")))) << PageText().toStdString();
+    EXPECT_EQ(View.lblTitle->text(), QStringLiteral("Heading / Third"));
+    EXPECT_TRUE(View.ECBNextText->isEnabled());
+}
+
+} // namespace

@@ -1,0 +1,354 @@
+#include "TControlUnit.h"
+#include "TECButton.h"
+#include "TVideoArea.h"
+#include "TVideoFrm.h"
+#include "TfrmMsg.h"
+#include "VideoClips.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+namespace {
+
+constexpr int Deadline = 5000;
+
+// Runs `during` inside the window's modal loop once it shows, and makes sure it closes.
+bool ExecuteWhile(TVideoFrm &frm, const QString &file, std::function<void()> during, bool *ran = nullptr)
+{
+    QPointer<TVideoFrm> guard(&frm);
+    QTimer::singleShot(0, &frm, [&, guard] {
+        if (ran)
+            *ran = true;
+        EXPECT_TRUE(guard->isVisible());
+        EXPECT_EQ(QApplication::activeModalWidget(), guard.data());
+        during();
+        if (guard && guard->isVisible())
+            guard->close();
+    });
+    return frm.Execute(file);
+}
+
+QColor Shown(TVideoFrm &frm, double fx, double fy)
+{
+    const QImage picture = frm.Animate1->grab().toImage();
+    return picture.pixelColor(int(picture.width() * fx), int(picture.height() * fy));
+}
+
+// The message the box showed during `action`, which must bring it up; empty if it did not.
+QString MessageDuring(const std::function<void()> &action)
+{
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        if (frmMsg && frmMsg->isVisible()) {
+            shown = frmMsg->lblMessage->text();
+            frmMsg->ECButton2->OnStare(ControlUnit); // OK
+        }
+    });
+    action();
+    // Drop the check if the action never opened a box, so it cannot hit a later test.
+    QCoreApplication::processEvents();
+    return shown;
+}
+
+// Rests the pointer on a button until the detector fires it, with no press pause.
+void Dwell(TECButton *button)
+{
+    const int pressTime = ControlUnit->PressTime;
+    ControlUnit->PressTime = 0;
+    QTest::mouseMove(button, button->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ControlUnit->Current() == button; }, Deadline));
+    ControlUnit->TimerTick(); // warning phase
+    ControlUnit->TimerTick(); // fires
+    ControlUnit->PressTime = pressTime;
+}
+
+QString Clip320()
+{
+    return VideoClips::Clip(QStringLiteral("mjpeg"), 320, 240);
+}
+
+} // namespace
+
+TEST(VideoFrm, DesignOfTheWindow)
+{
+    TVideoFrm frm;
+    EXPECT_EQ(frm.windowTitle(), QStringLiteral("Video"));
+    EXPECT_TRUE(frm.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(frm.palette().color(QPalette::Window), QColor(Qt::black));
+    EXPECT_EQ(frm.Panel1->geometry(), QRect(8, 616, 801, 81));
+    const struct {
+        TECButton *button;
+        const char *caption;
+        QRect place;
+    } buttons[] = {{frm.ECPlay, "Play", QRect(16, 8, 153, 65)},
+                   {frm.ECStop, "Pause", QRect(192, 8, 153, 65)},
+                   {frm.ECExit, "Exit", QRect(624, 8, 169, 65)}};
+    for (const auto &b : buttons) {
+        EXPECT_EQ(b.button->text(), QString::fromLatin1(b.caption));
+        EXPECT_EQ(b.button->geometry(), b.place) << b.caption;
+        EXPECT_EQ(b.button->parentWidget(), frm.Panel1) << b.caption;
+        EXPECT_EQ(b.button->font().pixelSize(), 24) << b.caption;
+        EXPECT_EQ(b.button->CursorStyle, ecsHand) << b.caption;
+        EXPECT_FALSE(b.button->WatchButton) << b.caption;
+    }
+}
+
+struct PlaceCase {
+    int screenW, screenH;
+    int videoW, videoH;
+    QPoint video;
+    QPoint buttons;
+};
+
+class VideoFrmPlaces : public ::testing::TestWithParam<PlaceCase> {};
+
+// The video sits at its natural size, centred 50 pixels above the middle of a screen wider
+// than 800; the buttons below it. The buttons never leave the screen.
+TEST_P(VideoFrmPlaces, CentresVideoAndButtons)
+{
+    SKIP_WITHOUT_FFMPEG();
+    const PlaceCase c = GetParam();
+    const QString clip = VideoClips::Clip(QStringLiteral("mjpeg"), c.videoW, c.videoH);
+    ASSERT_FALSE(clip.isEmpty());
+    TVideoFrm frm;
+    bool ran = false;
+    ExecuteWhile(frm, clip, [&] {
+        // Opening fills the screen.
+        EXPECT_EQ(frm.geometry(), frm.screen()->geometry());
+        frm.setGeometry(0, 0, c.screenW, c.screenH);
+        EXPECT_EQ(frm.Animate1->geometry(), QRect(c.video, QSize(c.videoW, c.videoH)));
+        EXPECT_EQ(frm.Panel1->pos(), c.buttons);
+        for (TECButton *button : {frm.ECPlay, frm.ECStop, frm.ECExit}) {
+            const QRect onScreen(button->mapTo(&frm, QPoint(0, 0)), button->size());
+            EXPECT_TRUE(QRect(0, 0, c.screenW, c.screenH).contains(onScreen.center()))
+                << button->text().toStdString() << " cannot be reached";
+        }
+    }, &ran);
+    EXPECT_TRUE(ran);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, VideoFrmPlaces,
+    ::testing::Values(
+        // 800 wide or less: the design places, with the buttons lifted onto a low screen.
+        PlaceCase{800, 600, 320, 240, {8, 8}, {8, 519}}, PlaceCase{800, 700, 320, 240, {8, 8}, {8, 616}},
+        PlaceCase{1024, 768, 320, 240, {352, 214}, {112, 644}}, PlaceCase{1280, 1024, 320, 240, {480, 342}, {240, 772}},
+        PlaceCase{1920, 1080, 320, 240, {800, 370}, {560, 800}},
+        // A video taller than the middle band pushes the buttons down, up to the screen's edge.
+        PlaceCase{1920, 1080, 640, 480, {640, 250}, {560, 800}}, PlaceCase{1024, 768, 320, 600, {352, 34}, {112, 644}},
+        PlaceCase{1024, 768, 320, 700, {352, -16}, {112, 687}}),
+    [](const auto &info) {
+        const PlaceCase &c = info.param;
+        return std::to_string(c.screenW) + "x" + std::to_string(c.screenH) + "_video" + std::to_string(c.videoW)
+            + "x" + std::to_string(c.videoH);
+    });
+
+TEST(VideoFrm, ShowsThePicturesAsTheyCome)
+{
+    SKIP_WITHOUT_FFMPEG();
+    const QString clip = Clip320();
+    ASSERT_FALSE(clip.isEmpty());
+    TVideoFrm frm;
+    const bool given = ExecuteWhile(frm, clip, [&] {
+        EXPECT_TRUE(frm.Playing());
+        EXPECT_FALSE(frm.ECPlay->isEnabled());
+        EXPECT_TRUE(frm.ECStop->isEnabled());
+        EXPECT_EQ(frm.NaturalSize(), QSize(320, 240));
+        // The first picture is there when the window first paints.
+        EXPECT_EQ(frm.ShownTime(), 0);
+        EXPECT_TRUE(Near(Shown(frm, 0.25, 0.5), Qt::red)) << Describe(Shown(frm, 0.25, 0.5));
+        EXPECT_TRUE(Near(Shown(frm, 0.75, 0.5), Qt::blue)) << Describe(Shown(frm, 0.75, 0.5));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frm.ShownTime() >= 600; }, Deadline));
+        EXPECT_TRUE(Near(Shown(frm, 0.5, 0.5), Qt::yellow)) << Describe(Shown(frm, 0.5, 0.5));
+        frm.ECExit->OnStare(ControlUnit);
+        EXPECT_FALSE(frm.isVisible());
+    });
+    EXPECT_TRUE(given);
+    EXPECT_EQ(frm.VideoFile, clip);
+}
+
+TEST(VideoFrm, PauseHoldsThePlaceAndPlayGoesOnFromThere)
+{
+    SKIP_WITHOUT_FFMPEG();
+    const QString clip = VideoClips::Clip(QStringLiteral("mjpeg"), 320, 240, 2.0);
+    ASSERT_FALSE(clip.isEmpty());
+    TVideoFrm frm;
+    ExecuteWhile(frm, clip, [&] {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frm.ShownTime() >= 300; }, Deadline));
+        frm.ECStop->OnStare(ControlUnit);
+        EXPECT_FALSE(frm.Playing());
+        EXPECT_TRUE(frm.ECPlay->isEnabled());
+        EXPECT_FALSE(frm.ECStop->isEnabled());
+        const qint64 pausedAt = frm.ShownTime();
+        const qint64 clock = frm.Position();
+        const QImage picture = frm.Animate1->grab().toImage();
+
+        QTest::qWait(400); // the pause itself
+        EXPECT_EQ(frm.ShownTime(), pausedAt);
+        EXPECT_EQ(frm.Position(), clock);
+        EXPECT_EQ(frm.Animate1->grab().toImage(), picture);
+
+        frm.ECPlay->OnStare(ControlUnit);
+        EXPECT_TRUE(frm.Playing());
+        EXPECT_FALSE(frm.ECPlay->isEnabled());
+        EXPECT_TRUE(frm.ECStop->isEnabled());
+        EXPECT_GE(frm.Position(), clock);
+        EXPECT_EQ(frm.ShownTime(), pausedAt) << "play must not jump back to the start";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frm.ShownTime() != pausedAt; }, Deadline));
+        EXPECT_GT(frm.ShownTime(), pausedAt);
+        EXPECT_LE(frm.ShownTime(), pausedAt + 400) << "pictures were skipped across the pause";
+    });
+}
+
+// Decoding goes on beside the buttons: each answers its dwell while the video plays.
+TEST(VideoFrm, ButtonsAnswerDwellsDuringPlayback)
+{
+    SKIP_WITHOUT_FFMPEG();
+    const QString clip = VideoClips::Clip(QStringLiteral("mpeg4"), 640, 480, 10.0);
+    ASSERT_FALSE(clip.isEmpty());
+    TVideoFrm frm;
+    ExecuteWhile(frm, clip, [&] {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frm.ShownTime() >= 200; }, Deadline));
+        Dwell(frm.ECStop);
+        EXPECT_FALSE(frm.Playing());
+        Dwell(frm.ECPlay);
+        EXPECT_TRUE(frm.Playing());
+        Dwell(frm.ECExit);
+        EXPECT_FALSE(frm.isVisible());
+    });
+}
+
+TEST(VideoFrm, StopsAtTheEndAndPlayStartsOver)
+{
+    SKIP_WITHOUT_FFMPEG();
+    const QString clip = Clip320();
+    ASSERT_FALSE(clip.isEmpty());
+    TVideoFrm frm;
+    ExecuteWhile(frm, clip, [&] {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frm.AtEnd(); }, Deadline));
+        EXPECT_EQ(frm.ShownTime(), 900);
+        EXPECT_TRUE(Near(Shown(frm, 0.5, 0.5), Qt::yellow)) << "the last picture stays";
+        EXPECT_TRUE(frm.ECPlay->isEnabled());
+        EXPECT_FALSE(frm.ECStop->isEnabled());
+
+        frm.ECPlay->OnStare(ControlUnit);
+        EXPECT_TRUE(frm.Playing());
+        EXPECT_EQ(frm.ShownTime(), 0);
+        EXPECT_TRUE(Near(Shown(frm, 0.25, 0.5), Qt::red)) << Describe(Shown(frm, 0.25, 0.5));
+    });
+}
+
+// The window closes at once and cleanly however it is left during playback, sound or not.
+struct LeaveCase {
+    const char *name;
+    bool sound;
+    std::function<void(QPointer<TVideoFrm> &)> leave;
+};
+
+class VideoFrmLeaving : public ::testing::TestWithParam<LeaveCase> {};
+
+TEST_P(VideoFrmLeaving, EndsPlaybackWithoutHangingOrCrashing)
+{
+    SKIP_WITHOUT_FFMPEG();
+    const LeaveCase c = GetParam();
+    const QString clip = VideoClips::Clip(QStringLiteral("mpeg4"), 320, 240, 10.0, c.sound);
+    ASSERT_FALSE(clip.isEmpty());
+    QPointer<TVideoFrm> frm = new TVideoFrm();
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        ran = true;
+        ASSERT_TRUE(frm && frm->isVisible());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frm->ShownTime() >= 200; }, Deadline));
+        c.leave(frm);
+    });
+    EXPECT_TRUE(frm->Execute(clip));
+    EXPECT_TRUE(ran);
+    if (frm) {
+        EXPECT_FALSE(frm->isVisible());
+        EXPECT_FALSE(frm->Playing());
+        const qint64 shown = frm->ShownTime();
+        QTest::qWait(150);
+        EXPECT_EQ(frm->ShownTime(), shown) << "pictures still arrive after leaving";
+        delete frm;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, VideoFrmLeaving,
+    ::testing::Values(LeaveCase{"Exit", false, [](auto &f) { f->ECExit->OnStare(ControlUnit); }},
+                      LeaveCase{"ExitWithSound", true, [](auto &f) { f->ECExit->OnStare(ControlUnit); }},
+                      LeaveCase{"ExitWhilePaused", false,
+                                [](auto &f) {
+                                    f->ECStop->OnStare(ControlUnit);
+                                    f->ECExit->OnStare(ControlUnit);
+                                }},
+                      LeaveCase{"WindowClosed", true, [](auto &f) { f->close(); }},
+                      LeaveCase{"EscapeKey", false, [](auto &f) { QTest::keyClick(f.data(), Qt::Key_Escape); }},
+                      LeaveCase{"Destroyed", true, [](auto &f) { delete f.data(); }},
+                      LeaveCase{"DestroyedLater", false, [](auto &f) { f->deleteLater(); }}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A video that cannot be played brings up the message box, never the video window, and
+// never the video played before.
+struct UnplayableCase {
+    const char *name;
+    std::function<QString()> make;
+    const char *reason;
+};
+
+class VideoFrmUnplayable : public ::testing::TestWithParam<UnplayableCase> {};
+
+TEST_P(VideoFrmUnplayable, ShowsTheMessageInstead)
+{
+    SKIP_WITHOUT_FFMPEG();
+    const UnplayableCase c = GetParam();
+    TVideoFrm frm;
+    // Something played before, which must not come back.
+    ExecuteWhile(frm, Clip320(), [&] { frm.ECExit->OnStare(ControlUnit); });
+    const QString file = c.make();
+    bool given = false;
+    bool windowShown = false;
+    const QString message = MessageDuring([&] {
+        QTimer::singleShot(0, [&] { windowShown = frm.isVisible(); });
+        given = frm.Execute(file);
+    });
+    EXPECT_TRUE(given);
+    EXPECT_FALSE(windowShown);
+    EXPECT_FALSE(frm.isVisible());
+    EXPECT_TRUE(message.contains(QFileInfo(file).fileName())) << message.toStdString();
+    EXPECT_TRUE(message.contains(QString::fromLatin1(c.reason))) << message.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, VideoFrmUnplayable,
+    ::testing::Values(
+        UnplayableCase{"Vanished", [] { return VideoClips::Folder().filePath(QStringLiteral("vanished.avi")); },
+                       "does not exist"},
+        UnplayableCase{"NotAVideo",
+                       [] { return VideoClips::Write(QStringLiteral("page.avi"), QByteArray("{\\rtf1 a page}").repeated(40)); },
+                       "not a video"},
+        UnplayableCase{"Truncated",
+                       [] {
+                           const QByteArray whole = VideoClips::Read(Clip320());
+                           return VideoClips::Write(QStringLiteral("cut.avi"), whole.left(whole.indexOf("movi") + 200));
+                       },
+                       "no complete picture"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(VideoFrm, EmptyNameShowsNothing)
+{
+    TVideoFrm frm;
+    frm.VideoFile = QStringLiteral("earlier.avi");
+    bool boxShown = false;
+    QTimer::singleShot(0, [&] { boxShown = frmMsg && frmMsg->isVisible(); });
+    EXPECT_FALSE(frm.Execute(QString()));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(boxShown);
+    EXPECT_FALSE(frm.isVisible());
+    EXPECT_EQ(frm.VideoFile, QStringLiteral("earlier.avi"));
+}

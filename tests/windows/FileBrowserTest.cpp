@@ -1,0 +1,292 @@
+// The file browsers on a temporary folder tree: what they list, where a dwell leads, when the
+// list scrolls, OK, Root, Watch mode, and the real name behind a lower-cased caption.
+#include "WindowsFixture.h"
+
+#include "TECButton.h"
+#include "TECFileList.h"
+#include "TFolderListing.h"
+#include "TOpenFileListForm1.h"
+#include "TSaveFileListForm1.h"
+
+#include <QLabel>
+#include <unistd.h>
+
+namespace {
+
+struct TNavCase {
+    const char *Name;
+    const char *Path;
+    const char *Caption;
+    const char *Expected;
+};
+
+class BrowserNavigation : public ::testing::TestWithParam<TNavCase> {};
+
+TEST_P(BrowserNavigation, LeadsFromPathThroughCaption)
+{
+    const TNavCase &c = GetParam();
+    EXPECT_EQ(TFolderListing::WithoutTrailingSlash(
+                  TFolderListing::Navigate(QString::fromLatin1(c.Path), QString::fromLatin1(c.Caption))),
+              QString::fromLatin1(c.Expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Browser, BrowserNavigation,
+                         ::testing::Values(TNavCase{"VolumeFromList", "", "/home", "/home"},
+                                           TNavCase{"RootFromList", "", "/", "/"},
+                                           TNavCase{"IntoFolder", "/home", "pics", "/home/pics"},
+                                           TNavCase{"IntoFolderFromRoot", "/", "usr", "/usr"},
+                                           TNavCase{"UpOne", "/home/pics", "..", "/home"},
+                                           TNavCase{"UpToRoot", "/home", "..", "/"},
+                                           // The blank entry of activation lists the folder itself.
+                                           TNavCase{"BlankEntryStays", "/home/pics", "", "/home/pics"},
+                                           TNavCase{"BlankEntryAtRoot", "/", "", "/"}),
+                         [](const auto &info) { return std::string(info.param.Name); });
+
+TEST(BrowserVolumes, RootComesFirstAndEveryVolumeIsAnExistingFolder)
+{
+    const QList<TListEntry> volumes = TFolderListing::Volumes();
+    ASSERT_FALSE(volumes.isEmpty());
+    EXPECT_EQ(volumes[0].Caption, QStringLiteral("/"));
+    for (const TListEntry &v : volumes) {
+        EXPECT_EQ(v.Kind, TListEntry::Drive);
+        EXPECT_TRUE(QFileInfo(v.Caption).isDir()) << v.Caption.toStdString();
+        EXPECT_FALSE(v.Caption.startsWith(QStringLiteral("/proc")) || v.Caption.startsWith(QStringLiteral("/sys")));
+    }
+}
+
+class BrowserListing : public WindowsFixture {
+protected:
+    // Old and zzArchive beside Sunset.JPG, a.bmp and notes.txt, as a user's picture folder is,
+    // with a hidden folder, a hidden picture, a link to a folder and a folder named like a picture.
+    void MakePictureFolder()
+    {
+        for (const char *f : {"Pics/Old", "Pics/zzArchive", "Pics/.cache", "Pics/Old/inner", "Pics/pool.jpg"})
+            MakeFolder(QString::fromLatin1(f));
+        for (const char *f : {"Pics/Sunset.JPG", "Pics/a.bmp", "Pics/notes.txt", "Pics/.hidden.jpg", "Pics/Photo.Jpeg"})
+            Touch(QString::fromLatin1(f));
+        ASSERT_EQ(symlink(Path(QStringLiteral("Pics/Old")).toLocal8Bit().constData(),
+                          Path(QStringLiteral("Pics/link")).toLocal8Bit().constData()),
+                  0);
+    }
+};
+
+TEST_F(BrowserListing, FoldersFirstThenPicturesInLowerCaseByTheirRealNames)
+{
+    MakePictureFolder();
+    const QList<TListEntry> list = TFolderListing::FoldersAndPictures(Path(QStringLiteral("Pics")));
+    QStringList captions;
+    QStringList names;
+    for (const TListEntry &e : list) {
+        captions << e.Caption;
+        names << e.Name;
+    }
+    EXPECT_EQ(captions, QStringList({"..", "Old", "pool.jpg", "zzArchive", "a.bmp", "photo.jpeg", "sunset.jpg"}));
+    EXPECT_EQ(names, QStringList({"..", "Old", "pool.jpg", "zzArchive", "a.bmp", "Photo.Jpeg", "Sunset.JPG"}));
+    EXPECT_EQ(list[2].Kind, TListEntry::Folder) << "a folder named like a picture is still a folder";
+    EXPECT_EQ(list[6].Kind, TListEntry::Picture);
+    EXPECT_EQ(TFolderListing::Folders(Path(QStringLiteral("Pics"))).size(), 4) << "folders only";
+}
+
+TEST_F(BrowserListing, RootHasNoParentAndAMissingFolderListsNothing)
+{
+    const QList<TListEntry> root = TFolderListing::Folders(QStringLiteral("/"));
+    ASSERT_FALSE(root.isEmpty());
+    EXPECT_NE(root[0].Caption, QStringLiteral(".."));
+    EXPECT_TRUE(TFolderListing::Folders(Path(QStringLiteral("missing"))).isEmpty());
+}
+
+TEST_F(BrowserListing, UnreadableFolderIsLeftOut)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "the super-user may enter every folder";
+    MakeFolder(QStringLiteral("T/open"));
+    MakeFolder(QStringLiteral("T/locked"));
+    QFile::setPermissions(Path(QStringLiteral("T/locked")), QFileDevice::ReadOwner);
+    QStringList captions;
+    for (const TListEntry &e : TFolderListing::Folders(Path(QStringLiteral("T"))))
+        captions << e.Caption;
+    QFile::setPermissions(Path(QStringLiteral("T/locked")), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                                QFileDevice::ExeOwner);
+    EXPECT_EQ(captions, QStringList({"..", "open"}));
+}
+
+// A browser shown and active, its hooks recording, with a dwell on list entries by caption.
+template <class Browser>
+class BrowserWindow : public BrowserListing {
+protected:
+    BrowserWindow()
+    {
+        browser.HelpStarter = [this](const QString &t) { helpTopics << t; };
+        browser.ShowNote = [this](const QString &c, const QString &t) { Note(c, t); };
+        browser.setGeometry(0, 0, 1024, 768);
+    }
+    ~BrowserWindow() override { browser.hide(); }
+
+    void ShowAt(const QString &path)
+    {
+        browser.Path = path;
+        Activate(&browser);
+        browser.FormActivate();
+    }
+
+    void DwellOn(const QString &caption)
+    {
+        const int index = browser.ListView1->IndexOf(caption);
+        ASSERT_GE(index, 0) << caption.toStdString() << " in " << browser.ListView1->Captions().join(',').toStdString();
+        TECButton *item = browser.ListView1->Item(index);
+        Dwell(item, QPoint(10, 10));
+    }
+
+    QStringList Captions() const { return browser.ListView1->Captions(); }
+
+    Browser browser;
+};
+
+using SaveBrowser = BrowserWindow<TSaveFileListForm1>;
+using OpenBrowser = BrowserWindow<TOpenFileListForm1>;
+
+TEST_F(SaveBrowser, DwellsEnterFoldersAndDotDotGoesBack)
+{
+    MakePictureFolder();
+    ShowAt(Path(QStringLiteral("Pics/")));
+    EXPECT_EQ(browser.Path, Path(QStringLiteral("Pics")));
+    EXPECT_EQ(browser.Label1->text(), Path(QStringLiteral("Pics")));
+    EXPECT_EQ(Captions(), QStringList({"..", "Old", "pool.jpg", "zzArchive"}));
+    EXPECT_TRUE(browser.ECButton4->isEnabled());
+    DwellOn(QStringLiteral("Old"));
+    EXPECT_EQ(browser.Path, Path(QStringLiteral("Pics/Old")));
+    EXPECT_EQ(Captions(), QStringList({"..", "inner"}));
+    DwellOn(QStringLiteral(".."));
+    EXPECT_EQ(browser.Path, Path(QStringLiteral("Pics")));
+}
+
+TEST_F(SaveBrowser, RootListsVolumesAndOKStaysAvailable)
+{
+    ShowAt(dir.path());
+    Dwell(browser.ECButton5, QPoint(5, 5));
+    EXPECT_TRUE(browser.Path.isEmpty());
+    EXPECT_EQ(Captions().value(0), QStringLiteral("/"));
+    EXPECT_TRUE(browser.ECButton4->isEnabled());
+    DwellOn(QStringLiteral("/"));
+    EXPECT_EQ(browser.Path, QStringLiteral("/"));
+    EXPECT_FALSE(Captions().contains(QStringLiteral("..")));
+}
+
+TEST_F(SaveBrowser, WatchModeDwellChangesNothing)
+{
+    MakePictureFolder();
+    ShowAt(Path(QStringLiteral("Pics")));
+    Dwell(browser.ECButton2, QPoint(5, 5));
+    EXPECT_TRUE(unit->WatchMode);
+    DwellOn(QStringLiteral("Old"));
+    EXPECT_EQ(browser.Path, Path(QStringLiteral("Pics")));
+    Dwell(browser.ECButton1, QPoint(5, 5));
+    EXPECT_FALSE(unit->WatchMode);
+    DwellOn(QStringLiteral("Old"));
+    EXPECT_EQ(browser.Path, Path(QStringLiteral("Pics/Old")));
+}
+
+struct TScrollCase {
+    int Folders;
+    bool Scrolls;
+};
+
+class BrowserScrolling : public BrowserWindow<TSaveFileListForm1>, public ::testing::WithParamInterface<TScrollCase> {};
+
+TEST_P(BrowserScrolling, UpAndDownOnlyBeyond64EntriesAndBy75Pixels)
+{
+    // ".." is an entry too.
+    for (int i = 0; i < GetParam().Folders - 1; ++i)
+        MakeFolder(QStringLiteral("many/f%1").arg(i, 3, 10, QLatin1Char('0')));
+    ShowAt(Path(QStringLiteral("many")));
+    ASSERT_EQ(browser.ListView1->Count(), GetParam().Folders);
+    EXPECT_EQ(browser.ECButton6->isEnabled(), GetParam().Scrolls);
+    EXPECT_EQ(browser.ECButton7->isEnabled(), GetParam().Scrolls);
+    if (!GetParam().Scrolls)
+        return;
+    browser.ECButton7Click(nullptr);
+    EXPECT_EQ(browser.ListView1->ScrollPosition(), 75);
+    browser.ECButton6Click(nullptr);
+    EXPECT_EQ(browser.ListView1->ScrollPosition(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Browser, BrowserScrolling, ::testing::Values(TScrollCase{64, false}, TScrollCase{65, true}));
+
+TEST_F(SaveBrowser, CancelGivesEmptyTextAndExecuteStartsAtVolumesForAMissingFolder)
+{
+    MakeFolder(QStringLiteral("dest"));
+    WhileModal(&browser, [this] { browser.ECButton4Click(nullptr); });
+    EXPECT_EQ(browser.Execute(Path(QStringLiteral("dest"))), Path(QStringLiteral("dest")));
+    WhileModal(&browser, [this] {
+        EXPECT_TRUE(browser.Path.isEmpty());
+        EXPECT_EQ(Captions().value(0), QStringLiteral("/"));
+        browser.ECButton3Click(nullptr);
+    });
+    EXPECT_EQ(browser.Execute(Path(QStringLiteral("missing"))), QString());
+    EXPECT_TRUE(browser.Path.isEmpty());
+}
+
+TEST_F(OpenBrowser, PictureEnablesOKAndFolderDisablesItAndEnters)
+{
+    MakePictureFolder();
+    ShowAt(Path(QStringLiteral("Pics")));
+    EXPECT_EQ(Captions(), QStringList({"..", "Old", "pool.jpg", "zzArchive", "a.bmp", "photo.jpeg", "sunset.jpg"}));
+    EXPECT_FALSE(browser.ECButton4->isEnabled());
+    DwellOn(QStringLiteral("sunset.jpg"));
+    EXPECT_TRUE(browser.ECButton4->isEnabled());
+    EXPECT_EQ(browser.Path, Path(QStringLiteral("Pics"))) << "a picture does not navigate";
+    DwellOn(QStringLiteral("pool.jpg"));
+    EXPECT_FALSE(browser.ECButton4->isEnabled());
+    EXPECT_EQ(browser.Path, Path(QStringLiteral("Pics/pool.jpg")));
+}
+
+TEST_F(OpenBrowser, OKGivesTheRealNameOfTheFile)
+{
+    MakePictureFolder();
+    ShowAt(Path(QStringLiteral("Pics")));
+    DwellOn(QStringLiteral("sunset.jpg"));
+    browser.ECButton4Click(nullptr);
+    EXPECT_EQ(browser.Path, Path(QStringLiteral("Pics/Sunset.JPG")));
+    EXPECT_TRUE(notes.isEmpty());
+}
+
+TEST_F(OpenBrowser, OKWithoutAPictureShowsTheDwellNoteAndStays)
+{
+    MakePictureFolder();
+    ShowAt(Path(QStringLiteral("Pics")));
+    browser.ECButton5Click(nullptr);
+    browser.ECButton4Click(nullptr);
+    EXPECT_EQ(notes, QStringList{QStringLiteral("Hinweis: Keine Datei ausgewählt")});
+    EXPECT_TRUE(browser.Path.isEmpty());
+}
+
+TEST_F(OpenBrowser, HelpTopic)
+{
+    browser.ECBHelpStare(nullptr);
+    EXPECT_EQ(helpTopics, QStringList{QStringLiteral("6.6")});
+}
+
+class BrowserPlacement : public ::testing::TestWithParam<QSize> {};
+
+TEST_P(BrowserPlacement, FitsTheScreenWithEveryControlInside)
+{
+    const QRect screen(QPoint(0, 0), GetParam());
+    TOpenFileListForm1 browser;
+    browser.FitTo(screen);
+    EXPECT_TRUE(screen.contains(browser.geometry()));
+    EXPECT_EQ(browser.size(), QSize(1024, 768).boundedTo(GetParam()));
+    const QRect inside = browser.rect();
+    QList<QWidget *> controls{browser.Label1, browser.ListView1, browser.ECButton1, browser.ECButton2,
+                              browser.ECButton6, browser.ECButton7, browser.ECButton5, browser.ECBHelp,
+                              browser.ECButton3, browser.ECButton4};
+    for (int i = 0; i < controls.size(); ++i) {
+        EXPECT_TRUE(inside.contains(controls[i]->geometry())) << i;
+        for (int j = i + 1; j < controls.size(); ++j)
+            EXPECT_FALSE(controls[i]->geometry().intersects(controls[j]->geometry())) << i << " " << j;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Browser, BrowserPlacement,
+                         ::testing::Values(QSize(800, 600), QSize(1024, 768), QSize(1280, 1024), QSize(1920, 1080)));
+
+} // namespace

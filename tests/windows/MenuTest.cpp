@@ -1,0 +1,465 @@
+// The document menu: default names, the question before a picture is lost, saving with its
+// overwrite question and failures, opening, printing geometry and errors, Undo, the layout.
+#include "WindowsFixture.h"
+
+#include "TECButton.h"
+#include "TECDrawPad.h"
+#include "TPrintJob.h"
+#include "TfrmMenu.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <csignal>
+#include <optional>
+#include <sys/resource.h>
+
+namespace {
+
+struct TNameCase {
+    const char *Name;
+    QStringList Existing;
+    const char *DefaultFileName;
+    const char *Expected; // below the folder; empty: the bare folder
+};
+
+class DefaultFileName : public WindowsFixture, public ::testing::WithParamInterface<TNameCase> {};
+
+TEST_P(DefaultFileName, CountsOnlyExistingJpegFiles)
+{
+    const TNameCase &c = GetParam();
+    for (const QString &file : c.Existing)
+        Touch(file);
+    const QString expected = *c.Expected ? Path(QString::fromLatin1(c.Expected)) : dir.path();
+    EXPECT_EQ(TfrmMenu::MakeDefaultFileName(dir.path(), QString::fromLatin1(c.DefaultFileName)), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menu, DefaultFileName,
+    ::testing::Values(TNameCase{"NoFiles", {}, "Bild", "Bild1"},
+                      TNameCase{"TwoJpegs", {"Bild1.jpg", "Bild2.jpg"}, "Bild", "Bild3"},
+                      TNameCase{"GapIsFilled", {"Bild1.jpg", "Bild3.jpg"}, "Bild", "Bild2"},
+                      TNameCase{"BitmapDoesNotCount", {"Bild1.bmp"}, "Bild", "Bild1"},
+                      TNameCase{"OtherCaseDoesNotCount", {"Bild1.JPG", "bild1.jpg"}, "Bild", "Bild1"},
+                      TNameCase{"EmptyNameGivesFolder", {"Bild1.jpg"}, "", ""}),
+    [](const auto &info) { return std::string(info.param.Name); });
+
+TEST(MenuDefaultName, EmptyFolderGivesEmptyProposalAndRootJoinsWithOneSlash)
+{
+    EXPECT_EQ(TfrmMenu::MakeDefaultFileName(QString(), QStringLiteral("Bild")), QString());
+    EXPECT_TRUE(TfrmMenu::MakeDefaultFileName(QStringLiteral("/"), QStringLiteral("NoSuchPictureName"))
+                    .startsWith(QStringLiteral("/NoSuchPictureName")));
+}
+
+class Menu : public WindowsFixture {
+protected:
+    Menu()
+    {
+        pad.resize(800, 600);
+        menu.DrawPad = &pad;
+        menu.AskUser = [this](const QString &m, TMsgButtons b, TMsgKind k, const QString &t) { return Ask(m, b, k, t); };
+        menu.SaveDialog = [this](const QString &proposal) {
+            proposals << proposal;
+            if (dialogResults.empty())
+                return QString();
+            const QString r = dialogResults.front();
+            dialogResults.pop_front();
+            return r;
+        };
+        menu.OpenDialog = [this](const QString &start) {
+            openStarts << start;
+            return openResult;
+        };
+        menu.PrintPicture = [this](const QImage &picture, double factor) {
+            printed.push_back({picture, factor});
+            return printError;
+        };
+        menu.HelpStarter = [this](const QString &topic) { helpTopics << topic; };
+        menu.Quit = [this] { ++quits; };
+        menu.ShowOptions = [this] { ++optionsShown; };
+        options->DefaultPath = dir.path();
+        options->DefaultFileName = QStringLiteral("Bild");
+    }
+
+    // A rectangle placed with two dwells: the picture counts as changed afterwards.
+    void DrawFigure()
+    {
+        pad.PaintInfo.SetTool(ptRectangle);
+        for (QPoint p : {QPoint(100, 100), QPoint(300, 200)}) {
+            pad.EyeMouseMove({}, p.x(), p.y());
+            pad.Stare(unit);
+        }
+        ASSERT_FALSE(pad.Paint().Unchanged());
+    }
+
+    QRgb PixelOnFigure() { return pad.Paint().CurrentPicture().pixel(200, 100); }
+
+    TECDrawPad pad;
+    TfrmMenu menu;
+    QStringList proposals;
+    std::deque<QString> dialogResults;
+    QStringList openStarts;
+    QString openResult;
+    struct TPrinted {
+        QImage Picture;
+        double Factor;
+    };
+    std::vector<TPrinted> printed;
+    QString printError;
+    int quits = 0;
+    int optionsShown = 0;
+};
+
+const QString kChanged = QStringLiteral("The picture has changed. Should it be saved before?");
+
+struct TQueryCase {
+    const char *Name;
+    TMsgAnswer Answer;
+    bool DialogGivesName;
+    bool GoesOn;
+};
+
+class MenuQuery : public Menu, public ::testing::WithParamInterface<TQueryCase> {};
+
+TEST_P(MenuQuery, ChangedPictureAsksAndGoesOnOnlyWhenItIsSafe)
+{
+    const TQueryCase &c = GetParam();
+    DrawFigure();
+    answers = {c.Answer};
+    if (c.DialogGivesName)
+        dialogResults = {Path(QStringLiteral("kept.jpg"))};
+    EXPECT_EQ(menu.QuerySaveChanges(), c.GoesOn);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0], kChanged);
+    EXPECT_EQ(askedKinds[0].Buttons, mbsYesNoCancel);
+    EXPECT_EQ(askedKinds[0].Kind, mkQuestion);
+    EXPECT_EQ(askedKinds[0].Topic, QStringLiteral("3.3"));
+    EXPECT_EQ(QFileInfo::exists(Path(QStringLiteral("kept.jpg"))), c.Answer == maYes && c.DialogGivesName);
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, MenuQuery,
+                         ::testing::Values(TQueryCase{"YesAndSaved", maYes, true, true},
+                                           // The save dialog was left: the picture would be lost.
+                                           TQueryCase{"YesButSaveCancelled", maYes, false, false},
+                                           TQueryCase{"NoDiscards", maNo, false, true},
+                                           TQueryCase{"CancelStops", maCancel, false, false}),
+                         [](const auto &info) { return std::string(info.param.Name); });
+
+TEST_F(Menu, UnchangedPictureGoesOnWithoutAsking)
+{
+    EXPECT_TRUE(menu.QuerySaveChanges());
+    EXPECT_TRUE(asked.isEmpty());
+}
+
+TEST_F(Menu, QuestionComesBackAfterTheNextFigureOnly)
+{
+    DrawFigure();
+    dialogResults = {Path(QStringLiteral("a.jpg"))};
+    ASSERT_TRUE(menu.SavePicture(true));
+    EXPECT_TRUE(menu.QuerySaveChanges());
+    EXPECT_TRUE(asked.isEmpty());
+    DrawFigure();
+    answers = {maNo};
+    EXPECT_TRUE(menu.QuerySaveChanges());
+    EXPECT_EQ(asked, QStringList{kChanged});
+}
+
+TEST_F(Menu, SaveAsProposesTheNextFreeNameAndWritesAJpegOfThePicture)
+{
+    Touch(QStringLiteral("Bild1.jpg"));
+    DrawFigure();
+    dialogResults = {Path(QStringLiteral("mine.jpg"))};
+    ASSERT_TRUE(menu.SavePicture(true));
+    EXPECT_EQ(proposals, QStringList{Path(QStringLiteral("Bild2"))});
+    EXPECT_EQ(menu.FileName, Path(QStringLiteral("mine.jpg")));
+    QImageReader reader(Path(QStringLiteral("mine.jpg")));
+    EXPECT_EQ(reader.format(), QByteArray("jpeg"));
+    const QImage back = reader.read();
+    ASSERT_EQ(back.size(), QSize(800, 600));
+    EXPECT_LT(qGray(back.pixel(200, 100)), 60) << "the rectangle's edge";
+    EXPECT_GT(qGray(back.pixel(50, 50)), 200);
+    EXPECT_TRUE(pad.Paint().Unchanged());
+}
+
+TEST_F(Menu, PlainSaveWritesBackWithoutDialogAndOfANewPictureAsksForAName)
+{
+    DrawFigure();
+    menu.SavePicture(false);
+    EXPECT_EQ(proposals.size(), 1) << "a new picture is saved as";
+    menu.FileName = Path(QStringLiteral("opened.bmp"));
+    DrawFigure();
+    ASSERT_TRUE(menu.SavePicture(false));
+    EXPECT_EQ(proposals.size(), 1) << "no dialog for a picture that has a file";
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(QImageReader(Path(QStringLiteral("opened.bmp"))).format(), QByteArray("bmp"));
+}
+
+TEST_F(Menu, OverwriteAnsweredNoAsksAgainWithAFreshProposalAndCancelKeepsEverything)
+{
+    Touch(QStringLiteral("old.jpg"), "old content");
+    menu.FileName = QStringLiteral("/before");
+    DrawFigure();
+    answers = {maNo};
+    dialogResults = {Path(QStringLiteral("old.jpg"))};
+    EXPECT_FALSE(menu.SavePicture(true));
+    EXPECT_EQ(asked, QStringList{QStringLiteral("File already exists! Overwrite it?")});
+    EXPECT_EQ(askedKinds[0].Buttons, mbsYesNo);
+    EXPECT_EQ(askedKinds[0].Kind, mkWarning);
+    EXPECT_EQ(proposals, QStringList({Path(QStringLiteral("Bild1")), Path(QStringLiteral("Bild1"))}));
+    EXPECT_EQ(menu.FileName, QStringLiteral("/before"));
+    QFile old(Path(QStringLiteral("old.jpg")));
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("old content"));
+}
+
+TEST_F(Menu, OverwriteAnsweredYesReplacesTheFile)
+{
+    Touch(QStringLiteral("old.jpg"), "old content");
+    DrawFigure();
+    answers = {maYes};
+    dialogResults = {Path(QStringLiteral("old.jpg"))};
+    ASSERT_TRUE(menu.SavePicture(true));
+    EXPECT_EQ(QImageReader(Path(QStringLiteral("old.jpg"))).format(), QByteArray("jpeg"));
+}
+
+// Files of this process may grow to `bytes` only while it lives; a write beyond fails with
+// EFBIG instead of ending the process.
+class TFileSizeLimit {
+public:
+    explicit TFileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &FSaved);
+        FSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = FSaved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~TFileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &FSaved);
+        std::signal(SIGXFSZ, FSignal);
+    }
+
+private:
+    rlimit FSaved{};
+    void (*FSignal)(int) = nullptr;
+};
+
+struct TFailCase {
+    const char *Name;
+    const char *Target; // below the test folder
+    rlim_t SizeLimit;   // 0: none
+    const char *Message;
+};
+
+class MenuSaveFailure : public Menu, public ::testing::WithParamInterface<TFailCase> {};
+
+TEST_P(MenuSaveFailure, IsReportedKeepsThePictureChangedAndStopsTheCommand)
+{
+    const TFailCase &c = GetParam();
+    MakeFolder(QStringLiteral("folder.jpg"));
+    Touch(QStringLiteral("existing.jpg"), "old content");
+    DrawFigure();
+    menu.FileName = Path(QString::fromLatin1(c.Target));
+    answers = {maYes};
+    {
+        std::optional<TFileSizeLimit> limit;
+        if (c.SizeLimit)
+            limit.emplace(c.SizeLimit);
+        EXPECT_FALSE(menu.QuerySaveChanges()) << "the picture would be lost";
+    }
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_TRUE(asked[1].startsWith(QString::fromUtf8(c.Message))) << asked[1].toStdString();
+    EXPECT_EQ(askedKinds[1].Kind, mkError);
+    EXPECT_TRUE(menu.PictureChanged());
+    EXPECT_EQ(menu.FileName, Path(QString::fromLatin1(c.Target)));
+    if (c.SizeLimit)
+        return;
+    QFile existing(Path(QStringLiteral("existing.jpg")));
+    ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
+    EXPECT_EQ(existing.readAll(), QByteArray("old content"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menu, MenuSaveFailure,
+    ::testing::Values(TFailCase{"MissingFolder", "no/such/folder/x.jpg", 0, "Could not create file!"},
+                      TFailCase{"FolderInTheWay", "folder.jpg", 0, "Could not create file!"},
+                      // The file can be created but not written out whole: a disk that fills up.
+                      TFailCase{"DiskFullOverExistingFile", "existing.jpg", 200, "The picture could not be saved!"}),
+    [](const auto &info) { return std::string(info.param.Name); });
+
+TEST_F(Menu, NewAfterSaveClearsFileNameAndExitAsksFirst)
+{
+    DrawFigure();
+    answers = {maNo};
+    menu.FileName = QStringLiteral("/x.jpg");
+    menu.ECBNewStare(nullptr);
+    EXPECT_TRUE(menu.FileName.isEmpty());
+    EXPECT_TRUE(pad.Paint().Unchanged());
+    EXPECT_EQ(pad.Picture().pixel(200, 100), qRgb(255, 255, 255)) << "the pad shows the new picture";
+
+    DrawFigure();
+    answers = {maCancel};
+    menu.ECBExitStare(nullptr);
+    EXPECT_EQ(quits, 0);
+    answers = {maNo};
+    menu.ECBExitStare(nullptr);
+    EXPECT_EQ(quits, 1);
+    EXPECT_EQ(asked, QStringList({kChanged, kChanged, kChanged}));
+}
+
+TEST_F(Menu, OpenLoadsThePictureAndRemembersItsName)
+{
+    WritePicture(QStringLiteral("in.bmp"), QSize(800, 600), "BMP");
+    openResult = Path(QStringLiteral("in.bmp"));
+    menu.ECBOpenStare(nullptr);
+    EXPECT_EQ(openStarts, QStringList{dir.path()});
+    EXPECT_EQ(menu.FileName, openResult);
+    EXPECT_EQ(pad.Paint().CurrentPicture().pixel(0, 10), qRgb(0, 0, 0));
+    EXPECT_TRUE(asked.isEmpty());
+}
+
+struct TOpenFailCase {
+    const char *Name;
+    const char *File;
+    QByteArray Content; // empty: the file does not exist
+    const char *Message;
+};
+
+class MenuOpenFailure : public Menu, public ::testing::WithParamInterface<TOpenFailCase> {};
+
+TEST_P(MenuOpenFailure, ShowsItsMessageAndKeepsPictureAndName)
+{
+    const TOpenFailCase &c = GetParam();
+    if (!c.Content.isEmpty())
+        Touch(QString::fromLatin1(c.File), c.Content);
+    DrawFigure();
+    const QRgb before = PixelOnFigure();
+    menu.FileName = QStringLiteral("/earlier.jpg");
+    answers = {maNo, maOK};
+    openResult = Path(QString::fromLatin1(c.File));
+    menu.ECBOpenStare(nullptr);
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked[1], QString::fromLatin1(c.Message));
+    EXPECT_EQ(askedKinds[1].Kind, mkError);
+    EXPECT_EQ(menu.FileName, QStringLiteral("/earlier.jpg"));
+    EXPECT_EQ(PixelOnFigure(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menu, MenuOpenFailure,
+    ::testing::Values(TOpenFailCase{"Missing", "gone.jpg", {}, "The file could not be opened!"},
+                      TOpenFailCase{"NotAJpeg", "text.jpg", "just some words", "Unknown format of the file"},
+                      TOpenFailCase{"CutOffJpeg", "cut.jpg", QByteArray::fromHex("ffd8ffe000104a464946"),
+                                    "Unknown format of the file"}),
+    [](const auto &info) { return std::string(info.param.Name); });
+
+TEST_F(Menu, OpenCancelledAtTheQuestionShowsNoDialog)
+{
+    DrawFigure();
+    answers = {maCancel};
+    menu.ECBOpenStare(nullptr);
+    EXPECT_TRUE(openStarts.isEmpty());
+}
+
+struct TRectCase {
+    const char *Name;
+    QSize Picture;
+    double Factor;
+    int PageWidth;
+    QRect Expected;
+};
+
+class PrintGeometry : public ::testing::TestWithParam<TRectCase> {};
+
+TEST_P(PrintGeometry, ScaledCentredAcrossAnd300Down)
+{
+    const TRectCase &c = GetParam();
+    EXPECT_EQ(TPrintJob::PrintRect(c.Picture, c.Factor, c.PageWidth), c.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menu, PrintGeometry,
+    ::testing::Values(TRectCase{"Factor4On4800", {800, 600}, 4, 4800, QRect(QPoint(800, 300), QPoint(3999, 2699))},
+                      TRectCase{"Factor1", {800, 600}, 1, 4800, QRect(2000, 300, 800, 600)},
+                      // 1.5 x 5 = 7.5 and 1.5 x 3 = 4.5 round to the even neighbours.
+                      TRectCase{"HalvesToEven", {5, 3}, 1.5, 100, QRect(46, 300, 8, 4)},
+                      // Wider than the page: the left edge goes negative, truncated toward zero.
+                      TRectCase{"WiderThanPage", {801, 10}, 1, 800, QRect(0, 300, 801, 10)},
+                      TRectCase{"OddRemainder", {3, 1}, 1, 10, QRect(3, 300, 3, 1)}),
+    [](const auto &info) { return std::string(info.param.Name); });
+
+TEST_F(Menu, PrintSendsThePadsDisplayedImageOnlyAfterOK)
+{
+    options->PrintFactor = 3;
+    pad.Raster = 15;
+    pad.PaintInfo.SetTool(ptRectangle);
+    pad.EyeMouseMove({}, 10, 10); // shows the raster marks
+    answers = {maCancel};
+    menu.ECBPrintStare(nullptr);
+    EXPECT_TRUE(printed.empty());
+    EXPECT_EQ(asked, QStringList{QStringLiteral("The picture will be sent to the default printer.")});
+    EXPECT_EQ(askedKinds[0].Buttons, mbsOKCancel);
+    EXPECT_EQ(askedKinds[0].Topic, QStringLiteral("3.5"));
+
+    answers = {maOK};
+    menu.ECBPrintStare(nullptr);
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(printed[0].Factor, 3.0);
+    EXPECT_EQ(printed[0].Picture, pad.Picture());
+    EXPECT_NE(printed[0].Picture, pad.Paint().CurrentPicture()) << "the raster marks are printed too";
+    EXPECT_EQ(asked.size(), 2) << "nothing more after a print that went through";
+}
+
+TEST_F(Menu, FailedPrintIsShownAsAnError)
+{
+    printError = QStringLiteral("The print server does not answer.");
+    answers = {maOK, maOK};
+    menu.ECBPrintStare(nullptr);
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked[1], printError);
+    EXPECT_EQ(askedKinds[1].Kind, mkError);
+}
+
+TEST_F(Menu, UndoIsEnabledExactlyWhenThereIsAStep)
+{
+    menu.FitTo(QRect(0, 0, 1280, 1024));
+    EXPECT_FALSE(menu.ECBUndo->isEnabled());
+    DrawFigure();
+    menu.FitTo(QRect(0, 0, 1280, 1024));
+    EXPECT_TRUE(menu.ECBUndo->isEnabled());
+    menu.ECBUndoStare(nullptr);
+    EXPECT_EQ(PixelOnFigure(), qRgb(255, 255, 255));
+    EXPECT_EQ(pad.Picture().pixel(200, 100), qRgb(255, 255, 255)) << "the pad shows the step back";
+    menu.ECBNewStare(nullptr);
+    menu.FitTo(QRect(0, 0, 1280, 1024));
+    EXPECT_FALSE(menu.ECBUndo->isEnabled()) << "a new picture has no steps";
+}
+
+TEST_F(Menu, HelpStaysOpenAtItsTopic)
+{
+    menu.ECBHelpStare(nullptr);
+    EXPECT_EQ(helpTopics, QStringList{QStringLiteral("6.2")});
+}
+
+class MenuLayout : public ::testing::TestWithParam<QSize> {};
+
+TEST_P(MenuLayout, TwoRowsAcrossTheTopWithExitAndCancelAtTheRightEdge)
+{
+    const QSize screen = GetParam();
+    const auto r = TfrmMenu::ComputeLayout(screen.width());
+    for (size_t i = 0; i < r.size(); ++i) {
+        EXPECT_TRUE(QRect(0, 0, screen.width(), TfrmMenu::ClientHeight).contains(r[i])) << i;
+        for (size_t j = i + 1; j < r.size(); ++j)
+            EXPECT_FALSE(r[i].intersects(r[j])) << i << " " << j;
+    }
+    const int exitLeft = screen.width() - r[4].width() - 16;
+    EXPECT_EQ(r[4].left(), exitLeft);
+    EXPECT_EQ(r[9].left(), exitLeft);
+    EXPECT_EQ(r[0].top(), r[4].top());
+    EXPECT_GT(r[5].top(), r[0].bottom());
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, MenuLayout,
+                         ::testing::Values(QSize(800, 600), QSize(1024, 768), QSize(1280, 1024), QSize(1920, 1080)));
+
+} // namespace

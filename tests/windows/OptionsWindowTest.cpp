@@ -1,0 +1,279 @@
+// The options window: what it shows, the steps, the checks of OK with their messages, what OK
+// stores and writes, the font buttons, the text buttons and its place on every screen size.
+#include "WindowsFixture.h"
+
+#include "TECButton.h"
+#include "TfrmOptions.h"
+
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLineEdit>
+
+namespace {
+
+class OptionsWindow : public WindowsFixture {
+protected:
+    OptionsWindow()
+    {
+        form.AskUser = [this](const QString &m, TMsgButtons b, TMsgKind k, const QString &t) { return Ask(m, b, k, t); };
+        form.TypeText = [this] { return typed; };
+        form.ChooseFolder = [this](const QString &start) {
+            browsedFrom << start;
+            return chosenFolder;
+        };
+        form.HelpStarter = [this](const QString &t) { helpTopics << t; };
+        form.FormShow();
+    }
+
+    QStringList Fields() const
+    {
+        return {form.txtFixtime->text(), form.txt2ndPhase->text(), form.txtUndoCount->text(),
+                form.txtPrintFactor->text(), form.txtRaster->text(), form.txtPath->text(),
+                form.txtFilename->text()};
+    }
+
+    int DownFont() const
+    {
+        for (int i = 0; i < 5; ++i)
+            if (form.ECBFont[i]->Down())
+                return i;
+        return -1;
+    }
+
+    TfrmOptions form;
+    QString typed;
+    QString chosenFolder;
+    QStringList browsedFrom;
+};
+
+TEST_F(OptionsWindow, ShowsTheDefaults)
+{
+    EXPECT_EQ(Fields(), QStringList({"1200", "200", "2", "4", "15", "", ""}));
+    EXPECT_EQ(DownFont(), 0);
+}
+
+TEST_F(OptionsWindow, TwoStepsDownOnTheDwellTimeAndOKStoreWritesAndApplies)
+{
+    form.ECBFixDown->OnStare(nullptr);
+    form.ECBFixDown->OnStare(nullptr);
+    EXPECT_EQ(form.txtFixtime->text(), QStringLiteral("1100"));
+    form.ECBOKStare(nullptr);
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(options->StarePhase1, 900);
+    EXPECT_EQ(options->StarePhase2, 200);
+    EXPECT_EQ(unit->Phase1Time, 900) << "the new dwell time acts at once";
+    TOptions reread(options->FileName());
+    EXPECT_EQ(reread.StarePhase1, 900);
+    EXPECT_EQ(reread.StarePhase2, 200);
+}
+
+struct TStepCase {
+    const char *Name;
+    TECButton *TfrmOptions::*Button;
+    QLineEdit *TfrmOptions::*Field;
+    const char *Expected;
+};
+
+class OptionsSteps : public OptionsWindow, public ::testing::WithParamInterface<TStepCase> {};
+
+TEST_P(OptionsSteps, ChangeTheirFieldByTheirStepWithoutLimit)
+{
+    const TStepCase &c = GetParam();
+    options->StepSize = 25;
+    (form.*c.Button)->OnStare(nullptr);
+    EXPECT_EQ((form.*c.Field)->text(), QString::fromLatin1(c.Expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, OptionsSteps,
+    ::testing::Values(TStepCase{"FixUp", &TfrmOptions::ECBFixUp, &TfrmOptions::txtFixtime, "1225"},
+                      TStepCase{"WarnDown", &TfrmOptions::ECB2ndDown, &TfrmOptions::txt2ndPhase, "175"},
+                      TStepCase{"UndoUp", &TfrmOptions::ECBUndoUp, &TfrmOptions::txtUndoCount, "3"},
+                      TStepCase{"ZoomDown", &TfrmOptions::ECBPrintZoomDown, &TfrmOptions::txtPrintFactor, "3"},
+                      TStepCase{"RasterUp", &TfrmOptions::ECBRasterUp, &TfrmOptions::txtRaster, "20"},
+                      TStepCase{"RasterDown", &TfrmOptions::ECBRasterDown, &TfrmOptions::txtRaster, "10"}),
+    [](const auto &info) { return std::string(info.param.Name); });
+
+TEST_F(OptionsWindow, StepOnAFieldWithoutAWholeNumberLeavesIt)
+{
+    form.txtPrintFactor->setText(QStringLiteral("2.5"));
+    form.ECBPrintZoomUp->OnStare(nullptr);
+    EXPECT_EQ(form.txtPrintFactor->text(), QStringLiteral("2.5"));
+}
+
+struct TCheckCase {
+    const char *Name;
+    QStringList Fields; // total, warning, undo, print factor, raster
+    const char *Message; // empty: passes
+};
+
+class OptionsChecks : public OptionsWindow, public ::testing::WithParamInterface<TCheckCase> {};
+
+TEST_P(OptionsChecks, OKStopsAtTheFirstFailureAndStoresNothing)
+{
+    const TCheckCase &c = GetParam();
+    QLineEdit *fields[] = {form.txtFixtime, form.txt2ndPhase, form.txtUndoCount, form.txtPrintFactor, form.txtRaster};
+    for (int i = 0; i < 5; ++i)
+        fields[i]->setText(c.Fields[i]);
+    form.ECBOKStare(nullptr);
+    if (!*c.Message) {
+        EXPECT_TRUE(asked.isEmpty()) << asked.join(',').toStdString();
+        EXPECT_EQ(options->StarePhase2, c.Fields[1].toInt());
+        return;
+    }
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0], QString::fromLatin1(c.Message));
+    EXPECT_EQ(askedKinds[0].Buttons, mbsOK);
+    EXPECT_EQ(askedKinds[0].Kind, mkError);
+    EXPECT_TRUE(askedKinds[0].Topic.isEmpty());
+    EXPECT_EQ(options->StarePhase1, 1000) << "nothing stored";
+    EXPECT_EQ(options->RasterWidth, 15);
+}
+
+const char *const kDwell = "Dwell time for fixation out of range! (100 - 5000)";
+const char *const kWarn = "Warn time for fixation muss be lower than fixation time and positive!";
+const char *const kUndo = "Undo count out of range! (0 - 5)";
+const char *const kZoom = "Print zoom factor out of range! (0 - 5)";
+const char *const kRaster = "Raster width out of range! (0 - 200)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, OptionsChecks,
+    ::testing::Values(TCheckCase{"Defaults", {"1200", "200", "2", "4", "15"}, ""},
+                      TCheckCase{"WarnEqualsTotal", {"100", "100", "2", "4", "15"}, kWarn},
+                      TCheckCase{"WarnJustBelow", {"100", "99", "2", "4", "15"}, ""},
+                      // The warning time is not looked at once the total fails.
+                      TCheckCase{"TotalTooLong", {"5001", "9999", "2", "4", "15"}, kDwell},
+                      TCheckCase{"TotalTooShort", {"99", "0", "2", "4", "15"}, kDwell},
+                      TCheckCase{"NegativeWarn", {"1000", "-1", "2", "4", "15"}, kWarn},
+                      TCheckCase{"UndoSix", {"1000", "0", "6", "4", "15"}, kUndo},
+                      TCheckCase{"UndoZero", {"1000", "0", "0", "4", "15"}, ""},
+                      TCheckCase{"ZoomZero", {"1000", "0", "2", "0", "15"}, kZoom},
+                      TCheckCase{"ZoomFive", {"1000", "0", "2", "5", "15"}, ""},
+                      TCheckCase{"ZoomSix", {"1000", "0", "2", "6", "15"}, kZoom},
+                      TCheckCase{"ZoomFraction", {"1000", "0", "2", "2.5", "15"}, "'2.5' is not a valid integer value"},
+                      TCheckCase{"RasterZero", {"1000", "0", "2", "4", "0"}, ""},
+                      TCheckCase{"Raster200", {"1000", "0", "2", "4", "200"}, ""},
+                      TCheckCase{"Raster205", {"1000", "0", "2", "4", "205"}, kRaster},
+                      TCheckCase{"TotalNotANumber", {"abc", "0", "2", "4", "15"}, "'abc' is not a valid integer value"}),
+    [](const auto &info) { return std::string(info.param.Name); });
+
+TEST_F(OptionsWindow, OKStoresEveryFieldAndTheFontAndDropsATrailingSlash)
+{
+    form.ECBFontStare(4);
+    form.txtPath->setText(Path(QStringLiteral("pics/")));
+    form.txtFilename->setText(QStringLiteral("Bild"));
+    form.txtUndoCount->setText(QStringLiteral("5"));
+    form.txtPrintFactor->setText(QStringLiteral("2"));
+    form.txtRaster->setText(QStringLiteral("0"));
+    form.ECBOKStare(nullptr);
+    ASSERT_TRUE(asked.isEmpty());
+    TOptions reread(options->FileName());
+    EXPECT_EQ(reread.PaintFont, QStringLiteral("Times New Roman"));
+    EXPECT_EQ(reread.DefaultPath, Path(QStringLiteral("pics")));
+    EXPECT_EQ(reread.DefaultFileName, QStringLiteral("Bild"));
+    EXPECT_EQ(reread.UndoCount, 5);
+    EXPECT_EQ(reread.PrintFactor, 2.0);
+    EXPECT_EQ(reread.RasterWidth, 0);
+}
+
+TEST_F(OptionsWindow, CancelDropsTheFieldsButTheFontButtonKeepsItsState)
+{
+    form.ECBFontStare(2);
+    form.txtRaster->setText(QStringLiteral("40"));
+    form.ECBCancelStare(nullptr);
+    options->PaintFont = QStringLiteral("Wingdings");
+    form.FormShow();
+    EXPECT_EQ(form.txtRaster->text(), QStringLiteral("15"));
+    EXPECT_EQ(DownFont(), 2) << "no button matches the setting: the buttons keep their state";
+    EXPECT_EQ(options->RasterWidth, 15);
+}
+
+TEST_F(OptionsWindow, UnknownFontIsKeptByOKWhenNoButtonWasEverDown)
+{
+    options->PaintFont = QStringLiteral("Wingdings");
+    TfrmOptions fresh;
+    fresh.AskUser = form.AskUser;
+    fresh.FormShow();
+    for (TECButton *b : fresh.ECBFont)
+        EXPECT_FALSE(b->Down());
+    fresh.ECBOKStare(nullptr);
+    EXPECT_EQ(options->PaintFont, QStringLiteral("Wingdings"));
+}
+
+TEST_F(OptionsWindow, FractionalPrintFactorIsShownWithDecimals)
+{
+    options->PrintFactor = 2.5;
+    form.FormShow();
+    EXPECT_EQ(form.txtPrintFactor->text(), QStringLiteral("2.5"));
+}
+
+TEST_F(OptionsWindow, TextButtonsReplaceOnlyWithAnAnswer)
+{
+    form.txtPath->setText(QStringLiteral("/old"));
+    typed.clear();
+    form.ECBPathKeyStare(nullptr);
+    EXPECT_EQ(form.txtPath->text(), QStringLiteral("/old")) << "keyboard left with Cancel";
+    typed = QStringLiteral("/typed");
+    form.ECBPathKeyStare(nullptr);
+    EXPECT_EQ(form.txtPath->text(), QStringLiteral("/typed"));
+    form.ECBFileKeyStare(nullptr);
+    EXPECT_EQ(form.txtFilename->text(), QStringLiteral("/typed"));
+    chosenFolder.clear();
+    form.ECBPathDlgStare(nullptr);
+    EXPECT_EQ(form.txtPath->text(), QStringLiteral("/typed"));
+    chosenFolder = QStringLiteral("/chosen");
+    form.ECBPathDlgStare(nullptr);
+    EXPECT_EQ(form.txtPath->text(), QStringLiteral("/chosen"));
+    EXPECT_EQ(browsedFrom, QStringList({"/typed", "/typed"}));
+}
+
+TEST_F(OptionsWindow, WatchWorkAndHelp)
+{
+    form.ECBWatchStare(nullptr);
+    EXPECT_TRUE(unit->WatchMode);
+    EXPECT_TRUE(form.ECBWatch->Down());
+    form.ECBWorkStare(nullptr);
+    EXPECT_FALSE(unit->WatchMode);
+    form.ECBHelpStare(nullptr);
+    EXPECT_EQ(helpTopics, QStringList{QStringLiteral("6.7")});
+}
+
+TEST(OptionsFonts, EachButtonIsCaptionedInTheFaceItStandsFor)
+{
+    const QStringList expected{"Liberation Sans", "Comic Neue", "Liberation Mono", "", "Liberation Serif"};
+    for (int i = 0; i < 5; ++i) {
+        const QFontInfo info(TfrmOptions::CaptionFont(QString::fromLatin1(TfrmOptions::FontNames[i])));
+        if (!expected[i].isEmpty()) {
+            EXPECT_EQ(info.family(), expected[i]) << TfrmOptions::FontNames[i];
+        }
+    }
+    EXPECT_TRUE(QFontInfo(TfrmOptions::CaptionFont(QStringLiteral("Courier New"))).fixedPitch());
+}
+
+class OptionsPlacement : public ::testing::TestWithParam<QSize> {};
+
+TEST_P(OptionsPlacement, FitsTheScreenWithRowsApartAndInsideTheirGroups)
+{
+    const QRect screen(QPoint(0, 0), GetParam());
+    TfrmOptions form;
+    form.FitTo(screen);
+    EXPECT_TRUE(screen.contains(form.geometry()));
+    QList<QWidget *> controls;
+    for (QWidget *w : form.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        if (!qobject_cast<QGroupBox *>(w))
+            controls << w;
+    for (int i = 0; i < controls.size(); ++i) {
+        EXPECT_TRUE(form.rect().contains(controls[i]->geometry()));
+        for (int j = i + 1; j < controls.size(); ++j)
+            EXPECT_FALSE(controls[i]->geometry().intersects(controls[j]->geometry()))
+                << controls[i]->metaObject()->className() << " " << controls[j]->metaObject()->className();
+    }
+    EXPECT_TRUE(form.grpControl->geometry().contains(form.ECB2ndUp->geometry()));
+    EXPECT_TRUE(form.grpPainting->geometry().contains(form.ECBFont[4]->geometry()));
+    EXPECT_TRUE(form.grpStoring->geometry().contains(form.ECBFileKey->geometry()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, OptionsPlacement,
+                         ::testing::Values(QSize(800, 600), QSize(1024, 768), QSize(1280, 1024), QSize(1920, 1080)));
+
+} // namespace

@@ -1,0 +1,248 @@
+#include "TfmHelpView.h"
+
+#include "TECButton.h"
+#include "THelpFile.h"
+#include "TRtfImporter.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QResizeEvent>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+TECButton *ViewButton(QWidget *parent, const QString &name)
+{
+    auto *button = new TECButton(parent);
+    button->setObjectName(name);
+    button->CursorStyle = ecsHand;
+    button->WatchButton = false;
+    return button;
+}
+
+void SetGlyph(TECButton *button, const QString &glyph, QSize iconSize)
+{
+    const QPixmap picture(glyph);
+    button->setIcon(QIcon(picture));
+    button->setIconSize(iconSize);
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+}
+
+QFrame *WhitePanel(QWidget *parent)
+{
+    auto *panel = new QFrame(parent);
+    panel->setAutoFillBackground(true);
+    return panel;
+}
+
+} // namespace
+
+TfmHelpView::TfmHelpView(QWidget *parent) : QFrame(parent)
+{
+    Edit1 = new QLineEdit(QStringLiteral("Edit1"), this);
+    Edit1->setGeometry(0, -24, 40, 24);
+
+    RxRichEdit = new QTextEdit(this);
+    RxRichEdit->setObjectName(QStringLiteral("RxRichEdit"));
+    RxRichEdit->setReadOnly(true);
+    RxRichEdit->setTextInteractionFlags(Qt::NoTextInteraction);
+    RxRichEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    RxRichEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    RxRichEdit->setFrameShape(QFrame::NoFrame);
+    RxRichEdit->setGeometry(PageLeft, 0, 100, MinPageHeight);
+
+    panTop = WhitePanel(this);
+    lblTitle = new QLabel(panTop);
+    lblTitle->setObjectName(QStringLiteral("lblTitle"));
+    lblTitle->setAutoFillBackground(true);
+    QPalette white = lblTitle->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    lblTitle->setPalette(white);
+    QFont titleFont(QStringLiteral("MS Sans Serif"));
+    titleFont.setPixelSize(32);
+    titleFont.setBold(true);
+    lblTitle->setFont(titleFont);
+    lblTitle->setTextFormat(Qt::PlainText);
+
+    panRight = WhitePanel(this);
+    ECBScrollUp = ViewButton(panRight, QStringLiteral("ECBScrollUp"));
+    SetGlyph(ECBScrollUp, QStringLiteral(":/glyphs/scroll_up_tall.png"), QSize(36, 100));
+    ECBScrollUp->OnStare = [this](QObject *s) { ECBScrollUpStare(s); };
+    ECBScrollDown = ViewButton(panRight, QStringLiteral("ECBScrollDown"));
+    SetGlyph(ECBScrollDown, QStringLiteral(":/glyphs/scroll_down_tall.png"), QSize(36, 100));
+    ECBScrollDown->OnStare = [this](QObject *s) { ECBScrollDownStare(s); };
+
+    panBrowseButtons = WhitePanel(this);
+    ECBPrevText = ViewButton(panBrowseButtons, QStringLiteral("ECBPrevText"));
+    SetGlyph(ECBPrevText, QStringLiteral(":/glyphs/arrow_left.png"), QSize(40, 40));
+    ECBPrevText->OnStare = [this](QObject *s) { ECBPrevTextStare(s); };
+    ECBVideo = ViewButton(panBrowseButtons, QStringLiteral("ECBVideo"));
+    ECBVideo->setText(QStringLiteral("play video"));
+    QFont videoFont = ECBVideo->font();
+    videoFont.setPixelSize(19);
+    videoFont.setBold(true);
+    ECBVideo->setFont(videoFont);
+    ECBVideo->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    ECBVideo->OnStare = [this](QObject *s) { ECBVideoStare(s); };
+    ECBVideo->hide();
+    ECBNextText = ViewButton(panBrowseButtons, QStringLiteral("ECBNextText"));
+    SetGlyph(ECBNextText, QStringLiteral(":/glyphs/arrow_right.png"), QSize(40, 40));
+    ECBNextText->OnStare = [this](QObject *s) { ECBNextTextStare(s); };
+    ECBPrevText->setEnabled(false);
+    ECBNextText->setEnabled(false);
+
+    // The page slides underneath the title and the page buttons.
+    panTop->raise();
+    panBrowseButtons->raise();
+    panRight->raise();
+    FrameResize();
+}
+
+void TfmHelpView::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    FrameResize();
+}
+
+void TfmHelpView::FrameResize()
+{
+    const int w = width();
+    const int h = height();
+    panTop->setGeometry(0, 0, w, 41);
+    panBrowseButtons->setGeometry(0, h - 63, w, 63);
+    panRight->setGeometry(w - 63, 40, 63, std::max(0, panBrowseButtons->y() - 40));
+    ECBScrollUp->setGeometry(8, 0, 48, 137);
+    ECBScrollDown->setGeometry(8, std::max(0, panRight->height() - 129), 48, 129);
+    const int pageWidth = std::max(0, w - panRight->width() - PageLeft);
+    lblTitle->setGeometry(PageLeft, 0, pageWidth, 41);
+    // Previous at the left, next at the right, video in the middle; narrower on a small screen.
+    const int buttonWidth = std::clamp((w - 4 * 8) / 3, 0, 145);
+    ECBPrevText->setGeometry(8, 8, buttonWidth, 48);
+    ECBVideo->setGeometry((w - buttonWidth) / 2, 7, buttonWidth, 49);
+    ECBNextText->setGeometry(w - 8 - buttonWidth, 8, buttonWidth, 48);
+    // The vertical position stays; only the width, and with it the laid-out height, change.
+    RxRichEdit->resize(pageWidth, RxRichEdit->height());
+    FitPageHeight();
+}
+
+void TfmHelpView::FitPageHeight()
+{
+    QTextDocument *doc = RxRichEdit->document();
+    doc->setTextWidth(RxRichEdit->viewport()->width());
+    const int laidOut = int(std::ceil(doc->documentLayout()->documentSize().height()));
+    RxRichEdit->resize(RxRichEdit->width(), std::max(MinPageHeight, laidOut));
+}
+
+int TfmHelpView::PageTop() const
+{
+    return RxRichEdit->y();
+}
+
+int TfmHelpView::PageHeight() const
+{
+    return RxRichEdit->height();
+}
+
+void TfmHelpView::SetPageTop(int Top)
+{
+    const int titleHeight = panTop->height();
+    const int bottomLimit = height() - panBrowseButtons->height();
+    int top = Top;
+    ECBScrollUp->setEnabled(false);
+    ECBScrollDown->setEnabled(false);
+    if (titleHeight < top)
+        top = titleHeight;
+    else
+        ECBScrollUp->setEnabled(true);
+    if (top + PageHeight() < bottomLimit)
+        top = bottomLimit - PageHeight();
+    else
+        ECBScrollDown->setEnabled(true);
+    RxRichEdit->move(PageLeft, top);
+}
+
+void TfmHelpView::ECBScrollUpStare(QObject *)
+{
+    if (PageTop() <= panTop->height())
+        SetPageTop(PageTop() + ScrollStep);
+}
+
+void TfmHelpView::ECBScrollDownStare(QObject *)
+{
+    if (height() - panBrowseButtons->height() < PageTop() + PageHeight())
+        SetPageTop(PageTop() - ScrollStep);
+}
+
+void TfmHelpView::ShowPage(THelpText *Text)
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    QTextDocument *doc = RxRichEdit->document();
+    QFile file(Text->PageFile);
+    if (Text->PageFile.isEmpty()) {
+        doc->setPlainText(QStringLiteral("Cannot open the page of \"%1\": it names no page file.").arg(Text->Title));
+    } else if (QFileInfo(Text->PageFile).isDir() || !file.open(QIODevice::ReadOnly)) {
+        doc->setPlainText(QStringLiteral("Cannot open file \"%1\". %2")
+                              .arg(QFileInfo(Text->PageFile).absoluteFilePath(),
+                                   QFileInfo::exists(Text->PageFile) ? file.errorString()
+                                                                     : QStringLiteral("The file does not exist.")));
+    } else {
+        TRtfImporter::Import(file.readAll(), *doc);
+    }
+    FitPageHeight();
+    SetPageTop(100);
+    lblTitle->setText(TitlePath(Text));
+    ECBPrevText->setEnabled(FindPageText(Text->Prev, false) != nullptr);
+    ECBNextText->setEnabled(FindPageText(Text->Next, true) != nullptr);
+    FHelpText = Text;
+    QGuiApplication::restoreOverrideCursor();
+}
+
+void TfmHelpView::SetHelpText(THelpText *Text)
+{
+    if (!Text)
+        return;
+    ShowPage(Text);
+    // page.rtf has its video in page.avi beside it.
+    VideoFile = Text->PageFile.isEmpty() ? QString() : Text->PageFile.chopped(std::min<qsizetype>(3, Text->PageFile.size())) + QStringLiteral("avi");
+    ECBVideo->setVisible(!VideoFile.isEmpty() && QFileInfo(VideoFile).isFile());
+    Edit1->move(0, -Edit1->height());
+    if (RxRichEdit->hasFocus())
+        Edit1->setFocus();
+    // No pointer over the page.
+    RxRichEdit->viewport()->setCursor(Qt::BlankCursor);
+    RxRichEdit->setCursor(Qt::BlankCursor);
+}
+
+void TfmHelpView::MoveTo(THelpText *Text)
+{
+    if (!Text)
+        return;
+    SetHelpText(Text);
+    if (OnNavigateTo)
+        OnNavigateTo(Text);
+}
+
+void TfmHelpView::ECBPrevTextStare(QObject *)
+{
+    if (FHelpText)
+        MoveTo(FindPageText(FHelpText->Prev, false));
+}
+
+void TfmHelpView::ECBNextTextStare(QObject *)
+{
+    if (FHelpText)
+        MoveTo(FindPageText(FHelpText->Next, true));
+}
+
+void TfmHelpView::ECBVideoStare(QObject *)
+{
+    if (PlayVideo)
+        PlayVideo(VideoFile);
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "THelpText.h"
+
+#include <QFrame>
+#include <QString>
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QTextEdit;
+class TECButton;
+
+// The right-hand side of the viewer: the title path, the page (a rich-text document moved as a
+// whole in 100-pixel steps), the scroll buttons, the previous / next page buttons and the video
+// button of a page that has a video beside it.
+class TfmHelpView : public QFrame {
+    Q_OBJECT
+public:
+    static constexpr int MinPageHeight = 3000;
+    static constexpr int ScrollStep = 100;
+    static constexpr int PageLeft = 8;
+
+    explicit TfmHelpView(QWidget *parent = nullptr);
+
+    // The text shown; setting a text shows its page, title, page buttons and video button.
+    THelpText *HelpText() const { return FHelpText; }
+    void SetHelpText(THelpText *Text);
+    // Fired after the page buttons moved the view to another text.
+    THelpTextEvent OnNavigateTo;
+    // Plays a video file modally (the main window's video window).
+    std::function<void(const QString &fileName)> PlayVideo;
+    // The full name of the video that belongs to the shown page.
+    QString VideoFile;
+
+    void ShowPage(THelpText *Text);
+    void SetPageTop(int Top);
+    int PageTop() const;
+    int PageHeight() const;
+
+    void ECBScrollUpStare(QObject *sender);
+    void ECBScrollDownStare(QObject *sender);
+    void ECBPrevTextStare(QObject *sender);
+    void ECBNextTextStare(QObject *sender);
+    void ECBVideoStare(QObject *sender);
+
+    QFrame *panTop;
+    QLabel *lblTitle;
+    QTextEdit *RxRichEdit;
+    QFrame *panRight;
+    TECButton *ECBScrollUp;
+    TECButton *ECBScrollDown;
+    QFrame *panBrowseButtons;
+    TECButton *ECBPrevText;
+    TECButton *ECBVideo;
+    TECButton *ECBNextText;
+    QLineEdit *Edit1;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void FrameResize();
+    // The page is as tall as its laid-out document, and never shorter than 3000 pixels.
+    void FitPageHeight();
+    void MoveTo(THelpText *Text);
+
+    THelpText *FHelpText = nullptr;
+};

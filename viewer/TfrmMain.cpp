@@ -1,0 +1,177 @@
+#include "TfrmMain.h"
+
+#include "TECButton.h"
+#include "THelpPrinter.h"
+#include "TOptions.h"
+#include "TfmHelpNavigator.h"
+#include "TfmHelpView.h"
+#include "TfrmMsg.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QFrame>
+#include <QResizeEvent>
+#include <QTextEdit>
+
+namespace {
+
+TECButton *ColumnButton(QWidget *parent, const QString &name, const QString &caption)
+{
+    auto *button = new TECButton(parent);
+    button->setObjectName(name);
+    button->setText(caption);
+    button->CursorStyle = ecsHand;
+    button->WatchButton = false;
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(19);
+    button->setFont(font);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return button;
+}
+
+} // namespace
+
+TfrmMain::TfrmMain(const QStringList &arguments, QWidget *parent) : QWidget(parent)
+{
+    setWindowTitle(QStringLiteral("Dwellguide"));
+
+    panButtons = new QFrame(this);
+    panButtons->setAutoFillBackground(true);
+    QPalette workspace = panButtons->palette();
+    workspace.setColor(QPalette::Window, workspace.color(QPalette::Dark));
+    panButtons->setPalette(workspace);
+    auto *buttonBack = new QFrame(panButtons);
+    buttonBack->setAutoFillBackground(true);
+    buttonBack->setGeometry(0, 0, ColumnWidth, ButtonBarHeight - 8);
+    ECBClose = ColumnButton(panButtons, QStringLiteral("ECBClose"), QStringLiteral("Close"));
+    ECBClose->OnStare = [this](QObject *s) { ECBCloseStare(s); };
+    ECBPrint = ColumnButton(panButtons, QStringLiteral("ECBPrint"), QStringLiteral("Print"));
+    ECBPrint->OnStare = [this](QObject *s) { ECBPrintStare(s); };
+
+    panModes = new QFrame(this);
+    ECBContent = ColumnButton(panModes, QStringLiteral("ECBContent"), QStringLiteral("Content"));
+    ECBIndex = ColumnButton(panModes, QStringLiteral("ECBIndex"), QStringLiteral("Index"));
+    ECBFAQ = ColumnButton(panModes, QStringLiteral("ECBFAQ"), QStringLiteral("FAQ"));
+    for (TECButton *b : {ECBContent, ECBIndex, ECBFAQ})
+        b->SetGroupIndex(1);
+    ECBContent->SetDown(true);
+    ECBContent->OnStare = [this](QObject *s) { ECBContentStare(s); };
+    ECBIndex->OnStare = [this](QObject *s) { ECBIndexStare(s); };
+    ECBFAQ->OnStare = [this](QObject *s) { ECBFAQStare(s); };
+
+    HelpNavigator = new TfmHelpNavigator(this);
+    HelpNavigator->setObjectName(QStringLiteral("HelpNavigator"));
+    HelpView = new TfmHelpView(this);
+    HelpView->setObjectName(QStringLiteral("HelpView"));
+    Printer = new THelpPrinter(this);
+    connect(Printer, &THelpPrinter::Finished, this, &TfrmMain::PrintFinished);
+
+    FormCreate(arguments);
+}
+
+TfrmMain::~TfrmMain() = default;
+
+void TfrmMain::FormCreate(const QStringList &arguments)
+{
+    HelpNavigator->OnShowText = [this](THelpText *t) { HelpView->SetHelpText(t); };
+    HelpView->OnNavigateTo = [this](THelpText *t) { HelpViewNavigateTo(t); };
+
+    WelcomeText.Title = QStringLiteral("Welcome to Dwellguide");
+    WelcomeText.PageFile = ProgramFolder() + QStringLiteral("/welcome.rtf");
+    WelcomeText.Level = 1;
+    THelpText *shown = &WelcomeText;
+
+    if (arguments.isEmpty()) {
+        HelpNavigator->hide();
+    } else {
+        // Page files lie in the content file's folder, relative to the current folder when the
+        // argument is relative ("help/englisch.txt" gives "help").
+        const QString folder = QFileInfo(arguments[0]).path();
+        FHelpFile = LoadHelpFile(arguments[0], folder);
+        Content = FHelpFile.Content;
+        Index = FHelpFile.Index;
+        Questions = FHelpFile.Questions;
+        HelpNavigator->SetIndex(Index);
+        // A topic that names no text opens the welcome page, as no topic does.
+        if (arguments.size() == 2) {
+            if (THelpText *topic = FindHelpText(arguments[1], Content))
+                shown = topic;
+        }
+    }
+    HelpView->SetHelpText(shown);
+}
+
+void TfrmMain::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!FShown) {
+        FShown = true;
+        FormResize();
+        HelpNavigator->ShowTexts(Content);
+    }
+}
+
+void TfrmMain::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    FormResize();
+}
+
+void TfrmMain::FormResize()
+{
+    const int h = height();
+    panButtons->setGeometry(0, 0, ColumnWidth, ButtonBarHeight);
+    const int half = (ColumnWidth - 24) / 2;
+    ECBClose->setGeometry(8, 8, half, 48);
+    ECBPrint->setGeometry(16 + half, 8, half, 48);
+    panModes->setGeometry(0, ButtonBarHeight, ColumnWidth, ModeBarHeight);
+    const int third = (ColumnWidth - 32) / 3;
+    ECBContent->setGeometry(8, 8, third, 48);
+    ECBIndex->setGeometry(16 + third, 8, third, 48);
+    ECBFAQ->setGeometry(24 + 2 * third, 8, third, 48);
+    const int navTop = ButtonBarHeight + ModeBarHeight;
+    HelpNavigator->setGeometry(8, navTop, ColumnWidth - 8, std::max(0, h - navTop));
+    HelpView->setGeometry(ColumnWidth, 0, std::max(0, width() - ColumnWidth), h);
+}
+
+void TfrmMain::HelpViewNavigateTo(THelpText *Text)
+{
+    if (!ECBFAQ->Down())
+        ECBContent->SetDown(true);
+    HelpNavigator->ShowTexts(Text);
+}
+
+void TfrmMain::ECBCloseStare(QObject *)
+{
+    QApplication::quit();
+}
+
+void TfrmMain::ECBPrintStare(QObject *)
+{
+    if (!Printer->Print(*HelpView->RxRichEdit->document(), QStringLiteral("Dwellguide")))
+        ShowMsg(this, QStringLiteral("The page before is still being sent to the printer."), mbsOK, mkInformation);
+}
+
+void TfrmMain::PrintFinished(const QString &error)
+{
+    if (!error.isEmpty())
+        ShowMsg(this, error, mbsOK, mkError);
+}
+
+void TfrmMain::ECBContentStare(QObject *)
+{
+    ECBContent->SetDown(true);
+    HelpNavigator->ShowTexts(Content);
+}
+
+void TfrmMain::ECBIndexStare(QObject *)
+{
+    ECBIndex->SetDown(true);
+    HelpNavigator->ShowIndex(Index);
+}
+
+void TfrmMain::ECBFAQStare(QObject *)
+{
+    ECBFAQ->SetDown(true);
+    HelpNavigator->ShowTexts(Questions);
+}

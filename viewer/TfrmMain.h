@@ -1,0 +1,64 @@
+#pragma once
+
+#include "THelpFile.h"
+#include "THelpText.h"
+
+#include <QStringList>
+#include <QWidget>
+
+class QFrame;
+class TECButton;
+class THelpPrinter;
+class TfmHelpNavigator;
+class TfmHelpView;
+
+// The viewer's main window: Close and Print, the three mode buttons and the navigator in a left
+// column, and the text view filling the rest of the screen. Loads the help content file named by
+// the first argument while it is created and opens the topic named by the second.
+class TfrmMain : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int ColumnWidth = 361;
+    static constexpr int ButtonBarHeight = 73;
+    static constexpr int ModeBarHeight = 64;
+
+    // `arguments` without the program's own name.
+    explicit TfrmMain(const QStringList &arguments, QWidget *parent = nullptr);
+    ~TfrmMain() override;
+
+    THelpText *Content = nullptr;
+    TIndex *Index = nullptr;
+    THelpText *Questions = nullptr;
+    // Never part of a section: the page shown without a topic.
+    THelpText WelcomeText;
+
+    void HelpViewNavigateTo(THelpText *Text);
+    void ECBCloseStare(QObject *sender);
+    void ECBPrintStare(QObject *sender);
+    void ECBContentStare(QObject *sender);
+    void ECBIndexStare(QObject *sender);
+    void ECBFAQStare(QObject *sender);
+
+    QFrame *panButtons;
+    TECButton *ECBClose;
+    TECButton *ECBPrint;
+    QFrame *panModes;
+    TECButton *ECBContent;
+    TECButton *ECBIndex;
+    TECButton *ECBFAQ;
+    TfmHelpNavigator *HelpNavigator;
+    TfmHelpView *HelpView;
+    THelpPrinter *Printer;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void FormCreate(const QStringList &arguments);
+    void FormResize();
+    void PrintFinished(const QString &error);
+
+    THelpFile FHelpFile;
+    bool FShown = false;
+};
