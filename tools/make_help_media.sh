@@ -97,12 +97,13 @@ gone() {
   done
   return 1
 }
-# Screen position of window $1 (by title) plus an offset inside it.
+# Screen position of window $1 (by title) plus an offset inside it; a negative x offset counts
+# from the window's right edge.
 inside() {
-  local id x y
+  local id
   id=$(window "$1") || return 1
   eval "$(xdotool getwindowgeometry --shell "$id")"
-  echo "$((X + $2)) $((Y + $3))"
+  if (($2 < 0)); then echo "$((X + WIDTH + $2)) $((Y + $3))"; else echo "$((X + $2)) $((Y + $3))"; fi
 }
 dwell_in() { local p; p=$(inside "$1" "$2" "$3") || return 1; dwell $p; }
 
@@ -273,11 +274,24 @@ video opening open_picture
 stop_paint
 
 # --- the help viewer ---------------------------------------------------------------------------
+# Left column 361 wide: Close and Print on top, then Content, Index and FAQ; the navigator below.
+V_INDEX="180 105"; V_CONTENT="62 105"
+# Index rows: below the search line (41) and the scroll-up bar (49), 48 high, arrow at the right.
+V_ROW2="337 299" # the second keyword, "bitmap", which leads to two texts
 (cd "$prog" && exec ./dwellguide help/englisch.txt 6.1) &
 guide_pids+=($!)
 if window Dwellguide >/dev/null; then
   sleep 1 # the first page is loaded after the window is shown
-  shot help_window Dwellguide
+  shot help_window Dwellguide 640 700 500
+  dwell $V_INDEX
+  shot help_index Dwellguide 640 700 500
+  dwell $V_ROW2
+  if window "Pleace choose text..." >/dev/null; then
+    shot help_chooser "Pleace choose text..." 480 5 5
+    p=$(inside "Pleace choose text..." -48 48) && dwell $p # the first text's arrow
+  fi
+else
+  skipped+=("help viewer")
 fi
 kill "${guide_pids[@]}" 2>/dev/null || true
 
