@@ -248,6 +248,11 @@ if window Menu >/dev/null; then
     dwell_in Save 448 312 || true # Cancel
   fi
   dwell $MENU_STRIP; dwell $M_OPEN
+  # The rectangle is not saved: the question comes first; No goes on without saving.
+  if window frmMsg >/dev/null; then
+    shot message_box frmMsg 420
+    dwell_in frmMsg 204 128 || true
+  fi
   if window Load >/dev/null; then
     shot open_dialog Load
     dwell_in Load 98 288 || true # Cancel
