@@ -1,7 +1,9 @@
 #include "TECFileList.h"
 
+#include "TControlUnit.h"
 #include "TECButton.h"
 
+#include <QEvent>
 #include <QIcon>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -46,6 +48,9 @@ void TECFileList::Clear()
     // back, and until then it is hidden and out of the list.
     for (const QPointer<TECButton> &item : FItems) {
         if (item) {
+            // The detector must not keep counting on an entry that is gone.
+            if (ControlUnit)
+                ControlUnit->Drop(item.data());
             item->hide();
             item->OnStare = nullptr;
             item->deleteLater();
@@ -79,6 +84,7 @@ void TECFileList::AddItem(const TListEntry &entry)
     item->CursorStyle = ecsHand;
     item->WatchButton = false;
     item->setFont(font());
+    item->installEventFilter(this);
     QPointer<TECButton> guard(item);
     item->OnStare = [this, guard](QObject *) {
         const int index = FItems.indexOf(guard);
@@ -142,6 +148,16 @@ void TECFileList::resizeEvent(QResizeEvent *event)
 {
     QScrollArea::resizeEvent(event);
     LayOutItems();
+}
+
+bool TECFileList::eventFilter(QObject *watched, QEvent *event)
+{
+    // An entry that appears under a resting pointer (the list refilled after a dwell) would
+    // otherwise start a dwell of its own and select itself: the user would fall from folder to
+    // folder without looking anywhere else. An entry starts counting when the pointer moves.
+    if (event->type() == QEvent::Enter)
+        return true;
+    return QScrollArea::eventFilter(watched, event);
 }
 
 QRect TECFileList::CellRect(int index, int width)

@@ -10,8 +10,8 @@
 // costs the user a second, not minutes; every failure comes back as a text for the user.
 class TPrintJob {
 public:
-    // How long the print server may take to answer, in ms.
-    static constexpr int ServerTimeout = 1000;
+    // How long the print server may take to answer, in ms: the window waits no longer.
+    static constexpr int ServerTimeout = 900;
     // Printer pixels from the top of the printable area to the picture.
     static constexpr int Top = 300;
 

@@ -6,6 +6,7 @@
 #include "TControlUnit.h"
 #include "TECButton.h"
 #include "TECFileList.h"
+#include "TECImage.h"
 #include "TFolderListing.h"
 #include "TKbrd.h"
 #include "TOpenForm.h"
@@ -25,11 +26,15 @@
 #include <QPageLayout>
 #include <QPrinter>
 #include <QProcess>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
 #include <csignal>
+#include <cups/cups.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -70,22 +75,29 @@ public:
             QFile::remove(ConfigOfQueue());
     }
 
-    bool Start()
+    // Starts the server, with the default queue unless `withQueue` is false.
+    bool Start(bool withQueue = true)
     {
         if (!FFolder.isValid())
             return false;
-        QTcpServer probe;
-        if (!probe.listen(QHostAddress::LocalHost))
+        FPort = FreePort();
+        if (!FPort)
             return false;
-        FPort = probe.serverPort();
-        probe.close();
         FQueue = QStringLiteral("dwelltest%1").arg(getpid());
         const QString root = Folder(QStringLiteral("root"));
         for (const char *sub : {"spool/tmp", "cache", "state", "log", "out"})
             QDir().mkpath(Folder(QString::fromLatin1(sub)));
         Out = Folder(QStringLiteral("out"));
+        // The filters run as the print system's own user: they must reach the spool and write
+        // their temporary files.
+        const auto open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                          QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                          QFileDevice::ExeOther;
+        for (const char *sub : {"", "root", "spool", "cache", "state", "log", "out"})
+            QFile::setPermissions(Folder(QString::fromLatin1(sub)), open);
+        chmod(Folder(QStringLiteral("spool/tmp")).toLocal8Bit().constData(), 01777);
         Write(root + QStringLiteral("/cupsd.conf"),
-              QStringLiteral("Listen 127.0.0.1:%1\nLogLevel warn\nWebInterface No\nBrowsing Off\n"
+              QStringLiteral("Listen 127.0.0.1:%1\nLogLevel info\nWebInterface No\nBrowsing Off\n"
                              "DefaultAuthType None\n<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
                              "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n")
                   .arg(FPort));
@@ -105,6 +117,17 @@ public:
         if (!FServer.waitForStarted(5000))
             return false;
         qputenv("CUPS_SERVER", Address().toUtf8());
+        // This process asks the server through the library, which keeps its first server name.
+        cupsSetServer(Address().toUtf8().constData());
+        if (!withQueue)
+            return WaitUntil(
+                [] {
+                    QProcess p;
+                    p.start(QStringLiteral("lpstat"), {QStringLiteral("-r")});
+                    p.waitForFinished(5000);
+                    return p.readAllStandardOutput().startsWith("scheduler is running");
+                },
+                10000);
         // Up when the queue can be added.
         return WaitUntil(
             [this] {
@@ -130,6 +153,8 @@ public:
         FServer.waitForFinished(2000);
     }
 
+    // Runs a print system command against this server, e.g. cupsdisable with the queue.
+    bool Command(const QString &program, const QStringList &arguments) const { return Run(program, arguments); }
     QString Address() const { return QStringLiteral("127.0.0.1:%1").arg(FPort); }
     QString Queue() const { return FQueue; }
     // True once the queue holds no job.
@@ -141,9 +166,29 @@ public:
         return p.exitCode() == 0 && p.readAllStandardOutput().trimmed().isEmpty();
     }
 
+    // The server's error log, for a failure's message.
+    QString Log() const
+    {
+        QFile f(FFolder.filePath(QStringLiteral("log/error_log")));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll().right(3000)) : QString();
+    }
+
     QString Out;
 
 private:
+    // A port on the loopback address that nothing listens on now.
+    static quint16 FreePort()
+    {
+        const int s = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof a;
+        const bool ok = bind(s, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0 &&
+                        getsockname(s, reinterpret_cast<sockaddr *>(&a), &length) == 0;
+        close(s);
+        return ok ? ntohs(a.sin_port) : 0;
+    }
     QString Folder(const QString &sub) const { return FFolder.filePath(sub); }
     QString ConfigOfQueue() const { return QStringLiteral("/etc/cups/cups-pdf-%1.conf").arg(FQueue); }
     static void Write(const QString &file, const QString &text)
@@ -166,6 +211,64 @@ private:
     quint16 FPort = 0;
     QString FQueue;
 };
+
+// What the print job learns from the print server before it builds a printer, against the
+// test's own server in each state a user may meet.
+struct TServerCase {
+    const char *Name;
+    const char *Command; // run with the queue's name; empty: none
+    bool WithQueue;
+    const char *Message; // empty: the printer takes jobs
+};
+
+class PrintServerAnswer : public ::testing::TestWithParam<TServerCase> {};
+
+TEST_P(PrintServerAnswer, TellsWhatStandsInTheWay)
+{
+    const TServerCase &c = GetParam();
+    TPrintServer server;
+    ASSERT_TRUE(server.Start(c.WithQueue));
+    if (*c.Command)
+        ASSERT_TRUE(server.Command(QString::fromLatin1(c.Command), {server.Queue()}));
+    QString printer;
+    const QString message = TPrintJob::CheckDefaultPrinter(printer);
+    if (!*c.Message) {
+        EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+        EXPECT_EQ(printer, server.Queue());
+        return;
+    }
+    EXPECT_TRUE(message.startsWith(QString::fromLatin1(c.Message))) << message.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Printing, PrintServerAnswer,
+    ::testing::Values(TServerCase{"Ready", "", true, ""},
+                      TServerCase{"NoPrinter", "", false, "There is no default printer."},
+                      TServerCase{"Stopped", "cupsdisable", true, "The default printer \""},
+                      TServerCase{"Rejecting", "cupsreject", true, "The default printer \""}),
+    [](const auto &info) { return std::string(info.param.Name); });
+
+TEST(PrintServerSilent, AServerThatDoesNotAnswerCostsASecond)
+{
+    // A port that takes connections into its backlog and never answers, like a hung server.
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof a;
+    ASSERT_EQ(bind(s, reinterpret_cast<sockaddr *>(&a), sizeof a), 0);
+    ASSERT_EQ(listen(s, 8), 0);
+    ASSERT_EQ(getsockname(s, reinterpret_cast<sockaddr *>(&a), &length), 0);
+    cupsSetServer(QStringLiteral("127.0.0.1:%1").arg(ntohs(a.sin_port)).toUtf8().constData());
+    QString printer;
+    const double start = MonotonicMs();
+    const QString message = TPrintJob::CheckDefaultPrinter(printer);
+    const double took = MonotonicMs() - start;
+    std::printf("[ MEASURED ] print server that does not answer: given up after %.0f ms\n", took);
+    EXPECT_EQ(message, QStringLiteral("The print server does not answer."));
+    EXPECT_LT(took, 1000.0);
+    close(s);
+}
 
 class DocumentByDwelling : public ::testing::Test {
 protected:
@@ -226,6 +329,9 @@ protected:
     bool DwellAt(QPoint p, double *firedAt = nullptr, double *warnedAfter = nullptr)
     {
         const double start = MonotonicMs();
+        // A control that appeared under the resting pointer starts counting when it moves.
+        if ((desktop.Pointer() - p).manhattanLength() < 3)
+            desktop.MoveTo(p + QPoint(8, 8));
         desktop.MoveTo(p);
         const QImage handDown(QStringLiteral(":/cursors/HANDDOWN.png"));
         const QImage crossLow(QStringLiteral(":/cursors/CROSSLOW.png"));
@@ -370,7 +476,7 @@ TEST_F(DocumentByDwelling, SaveAsNewOpenPrintAndPrintWithTheServerStopped)
 {
     TPrintServer server;
     ASSERT_TRUE(server.Start()) << "print server";
-    StartPaint("DefaultPath=" + work.toUtf8() + "\nDefaultFileName=Bild\nPrintFactor=1\n", server.Address());
+    StartPaint("DefaultPath=" + work.toUtf8() + "\nDefaultFileName=Bild\nPrintFactor=4\n", server.Address());
     DrawRectangle();
     const QImage drawn = PadShot();
     ASSERT_TRUE(HasRectangle(drawn));
@@ -437,28 +543,32 @@ TEST_F(DocumentByDwelling, SaveAsNewOpenPrintAndPrintWithTheServerStopped)
             return true;
         },
         60000))
-        << "no PDF arrived";
+        << "no PDF arrived; server log:\n"
+        << server.Log().toStdString();
     QTemporaryDir render;
     const QString png = render.filePath(QStringLiteral("page"));
     ASSERT_EQ(QProcess::execute(QStringLiteral("pdftoppm"),
-                                {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"),
+                                {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"),
                                  QStringLiteral("-singlefile"), pdf, png}),
               0);
     const QImage page(png + QStringLiteral(".png"));
     ASSERT_FALSE(page.isNull());
-    // Where the rectangle must lie: the picture 1:1 in printer pixels of 1200 dpi, centred
-    // across the printable area and 300 pixels below its top; here in pixels of 100 dpi.
+    if (!qEnvironmentVariableIsEmpty("DWELL_E2E_SHOTS"))
+        QFile::copy(pdf, qEnvironmentVariable("DWELL_E2E_SHOTS") + QStringLiteral("/document_e2e.pdf"));
+    // Where the rectangle must lie: the picture four times enlarged in printer pixels of
+    // 1200 dpi, centred across the printable area and 300 pixels below its top; here in pixels
+    // of 300 dpi, where its one-pixel edge is one pixel wide.
     QPrinter printer(QPrinter::HighResolution);
     printer.setPrinterName(server.Queue());
     const QRect printable = printer.pageLayout().paintRectPixels(printer.resolution());
-    const QRect place = TPrintJob::PrintRect(QSize(800, 600), 1, printable.width()).translated(printable.topLeft());
-    const double scale = 100.0 / printer.resolution();
-    const QRect expected(QPoint(int((place.left() + 100) * scale), int((place.top() + 100) * scale)),
-                         QPoint(int((place.left() + 400) * scale), int((place.top() + 300) * scale)));
+    const QRect place = TPrintJob::PrintRect(QSize(800, 600), 4, printable.width()).translated(printable.topLeft());
+    const double scale = 300.0 / printer.resolution();
+    const QRect expected(QPoint(int((place.left() + 4 * 100) * scale), int((place.top() + 4 * 100) * scale)),
+                         QPoint(int((place.left() + 4 * 401) * scale) - 1, int((place.top() + 4 * 301) * scale) - 1));
     QRect dark;
     for (int y = 0; y < page.height(); ++y)
         for (int x = 0; x < page.width(); ++x)
-            if (qGray(page.pixel(x, y)) < 128)
+            if (qGray(page.pixel(x, y)) < 160)
                 dark |= QRect(x, y, 1, 1);
     EXPECT_NEAR(dark.left(), expected.left(), 2) << "page " << page.width() << "x" << page.height();
     EXPECT_NEAR(dark.top(), expected.top(), 2);
@@ -492,12 +602,14 @@ TEST_F(DocumentByDwelling, OptionsTwoStepsDownOnTheDwellTimeActAtOnce)
     const QByteArray written = file.readAll();
     EXPECT_TRUE(written.contains("StarePhase1=350\n")) << written.constData();
     EXPECT_TRUE(written.contains("StarePhase2=200\n")) << written.constData();
-    // The first phase was 450 ms and is 350 ms now.
+    // The first phase was 450 ms and is 350 ms now; the warning cursor is seen a few tens of
+    // milliseconds late, as the screen is polled.
     double after = 0;
     ASSERT_TRUE(DwellAt(QPoint(640, 28), nullptr, &after)) << "menu strip";
     std::printf("[ MEASURED ] first dwell phase before %.0f ms, after %.0f ms\n", before, after);
-    EXPECT_NEAR(after, 350, 60);
-    EXPECT_GT(before - after, 60);
+    EXPECT_GE(after, 350);
+    EXPECT_LT(after, 440);
+    EXPECT_GE(before, 450);
     ASSERT_TRUE(DwellAt(MenuButton(9))) << "Cancel menu";
 }
 

@@ -160,6 +160,21 @@ TEST_F(SaveBrowser, DwellsEnterFoldersAndDotDotGoesBack)
     EXPECT_EQ(browser.Path, Path(QStringLiteral("Pics")));
 }
 
+TEST_F(SaveBrowser, EntryThatAppearsUnderTheRestingPointerWaitsForAMove)
+{
+    MakePictureFolder();
+    ShowAt(Path(QStringLiteral("Pics")));
+    DwellOn(QStringLiteral("Old"));
+    EXPECT_EQ(unit->Current(), nullptr) << "the entry dwelt on is gone";
+    // "inner" now lies where "Old" was, under the pointer.
+    TECButton *inner = browser.ListView1->Item(1);
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(inner->mapToGlobal(QPoint(10, 10))));
+    QApplication::sendEvent(inner, &enter);
+    EXPECT_EQ(unit->TimerInterval(), 0);
+    Dwell(inner, QPoint(12, 12));
+    EXPECT_EQ(browser.Path, Path(QStringLiteral("Pics/Old/inner")));
+}
+
 TEST_F(SaveBrowser, RootListsVolumesAndOKStaysAvailable)
 {
     ShowAt(dir.path());
