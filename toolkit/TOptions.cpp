@@ -4,7 +4,11 @@
 #include "TIniFile.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocale>
+#include <QStandardPaths>
 #include <algorithm>
 #include <cmath>
 
@@ -68,7 +72,30 @@ QString ProgramFolder()
     return QCoreApplication::applicationDirPath();
 }
 
-TOptions::TOptions() : TOptions(ProgramFolder() + QStringLiteral("/Dwellpaint.ini")) {}
+QString SettingsFileName(const QString &programFolder, const QString &userFolder)
+{
+    const QString beside = programFolder + QStringLiteral("/Dwellpaint.ini");
+    const QFileInfo file(beside);
+    if (file.exists() ? file.isWritable() : QFileInfo(programFolder).isWritable())
+        return beside;
+    // An installed program folder belongs to the system: each user keeps a file of their own,
+    // which starts as a copy of the program folder's (the administrator's defaults).
+    const QString own = userFolder + QStringLiteral("/Dwellpaint.ini");
+    if (!QFileInfo::exists(own)) {
+        QDir().mkpath(userFolder);
+        // The copy keeps the source's permissions, which may not let its owner write.
+        if (file.exists() && QFile::copy(beside, own))
+            QFile::setPermissions(own, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    return own;
+}
+
+TOptions::TOptions()
+    : TOptions(SettingsFileName(ProgramFolder(),
+                                QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                                    + QStringLiteral("/dwellpaint")))
+{
+}
 
 TOptions::TOptions(const QString &fileName) : FFileName(fileName)
 {

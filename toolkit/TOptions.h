@@ -54,3 +54,7 @@ extern TOptions *Options;
 
 // The folder of the running executable, without a trailing separator.
 QString ProgramFolder();
+
+// The settings file: Dwellpaint.ini in the program folder while the user may write it there,
+// else Dwellpaint.ini in userFolder, first copied from the program folder's file if that exists.
+QString SettingsFileName(const QString &programFolder, const QString &userFolder);
