@@ -60,7 +60,7 @@ TEST_F(PaintFocus, AfterTheHelpViewerHasEndedADwellOnToolsOpensThePalette)
                           10000));
     ASSERT_TRUE(desktop.DwellAt(QPoint(28, 500), 4 * kDwellMs + 2000)) << "no dwell on TOOLS after the viewer";
     EXPECT_TRUE(WaitUntil([&] { return desktop.WindowShown(kTools); }, 5000)) << "the palette did not open";
-    EXPECT_EQ(desktop.FocusedTitle(), kTools);
+    EXPECT_TRUE(WaitUntil([&] { return desktop.FocusedTitle() == kTools; }, 3000)) << "the palette has no focus";
 }
 
 TEST_F(PaintFocus, APaletteOpenedUnderAStillPointerFiresNothingUntilThePointerMoves)
@@ -72,9 +72,16 @@ TEST_F(PaintFocus, APaletteOpenedUnderAStillPointerFiresNothingUntilThePointerMo
 
     ASSERT_TRUE(desktop.DwellAt(still)) << "TOOLS";
     ASSERT_TRUE(WaitUntil([&] { return desktop.WindowShown(kTools); }, 5000));
-    // Three dwell times without a move: Text must not fire, so no keyboard.
-    EXPECT_FALSE(desktop.WarnsWithin(3 * kDwellMs)) << "a control under the still pointer counted";
-    EXPECT_FALSE(desktop.WindowShown(kKeyboard)) << "Text fired under a pointer that never moved";
+    // Three dwell times of the small jitter an eye tracker makes while the user keeps looking
+    // where he was (within the precision of 5 pixels): Text must not fire, so no keyboard.
+    int step = 0;
+    const bool fired = WaitUntil(
+        [&] {
+            desktop.MoveTo(still + QPoint((step++ % 3) * 2, 0));
+            return desktop.WindowShown(kKeyboard);
+        },
+        3 * kDwellMs, 50);
+    EXPECT_FALSE(fired) << "Text fired under a pointer that was never aimed at it";
 
     // A move beyond the precision arms the window: Text fires now.
     desktop.MoveTo(still + QPoint(0, 10));

@@ -152,7 +152,7 @@ TEST_F(IniFileTest, LoneCarriageReturnsEndLinesAndStayAsTheyAre)
 
 // Millions of keys: the reads must not each walk the whole file, and a file far larger than
 // any settings file is not read at all (nor written over).
-TEST_F(IniFileTest, LargeFilesAreReadInBoundedTime)
+TEST_F(IniFileTest, ManyKeysAreFoundAndAnOversizedFileIsLeftAlone)
 {
     QByteArray many = "[Dwellpaint]\n";
     for (int i = 0; i < 60000; ++i)
