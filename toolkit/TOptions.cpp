@@ -4,7 +4,11 @@
 #include "TIniFile.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocale>
+#include <QStandardPaths>
 #include <algorithm>
 #include <cmath>
 
@@ -14,6 +18,10 @@ namespace {
 
 const QString Section = QStringLiteral("Dwellpaint");
 
+const int DefaultPhase1 = 1000;
+const int DefaultPhase2 = 200;
+const int DefaultPrecision = 5;
+const int DefaultStepSize = 50;
 const int DefaultPrintFactor = 4;
 const int DefaultFontFactor = 5;
 const int MaxUndoCount = 5; // the renderer holds at most UndoCount + 1 = 6 pictures
@@ -53,12 +61,41 @@ QString FormatDecimal(double value)
 
 } // namespace
 
+bool TOptions::ValidDwellTimes(int phase1, int phase2)
+{
+    const qint64 total = qint64(phase1) + phase2;
+    return total >= MinDwellTime && total <= MaxDwellTime && phase2 >= 0 && phase2 < total;
+}
+
 QString ProgramFolder()
 {
     return QCoreApplication::applicationDirPath();
 }
 
-TOptions::TOptions() : TOptions(ProgramFolder() + QStringLiteral("/Dwellpaint.ini")) {}
+QString SettingsFileName(const QString &programFolder, const QString &userFolder)
+{
+    const QString beside = programFolder + QStringLiteral("/Dwellpaint.ini");
+    const QFileInfo file(beside);
+    if (file.exists() ? file.isWritable() : QFileInfo(programFolder).isWritable())
+        return beside;
+    // An installed program folder belongs to the system: each user keeps a file of their own,
+    // which starts as a copy of the program folder's (the administrator's defaults).
+    const QString own = userFolder + QStringLiteral("/Dwellpaint.ini");
+    if (!QFileInfo::exists(own)) {
+        QDir().mkpath(userFolder);
+        // The copy keeps the source's permissions, which may not let its owner write.
+        if (file.exists() && QFile::copy(beside, own))
+            QFile::setPermissions(own, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    return own;
+}
+
+TOptions::TOptions()
+    : TOptions(SettingsFileName(ProgramFolder(),
+                                QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                                    + QStringLiteral("/dwellpaint")))
+{
+}
 
 TOptions::TOptions(const QString &fileName) : FFileName(fileName)
 {
@@ -70,9 +107,18 @@ void TOptions::Load()
 {
     const TIniFile ini(FFileName);
 
-    StarePhase1 = ReadInteger(ini, QStringLiteral("StarePhase1"), 1000);
-    StarePhase2 = ReadInteger(ini, QStringLiteral("StarePhase2"), 200);
-    StarePrecision = ReadInteger(ini, QStringLiteral("StarePrecision"), 5);
+    // Values the options window would refuse could lock the user out (a dwell of days, a
+    // precision nothing stays within) with no way to reach that window: they take their
+    // defaults, the two dwell phases together.
+    StarePhase1 = ReadInteger(ini, QStringLiteral("StarePhase1"), DefaultPhase1);
+    StarePhase2 = ReadInteger(ini, QStringLiteral("StarePhase2"), DefaultPhase2);
+    if (!ValidDwellTimes(StarePhase1, StarePhase2)) {
+        StarePhase1 = DefaultPhase1;
+        StarePhase2 = DefaultPhase2;
+    }
+    StarePrecision = ReadInteger(ini, QStringLiteral("StarePrecision"), DefaultPrecision);
+    if (StarePrecision < 0)
+        StarePrecision = DefaultPrecision;
     UndoCount = std::clamp(ReadInteger(ini, QStringLiteral("UndoCount"), 2), 0, MaxUndoCount);
     PaintFont = ini.ReadString(Section, QStringLiteral("PaintFont"), QStringLiteral("Arial"));
     FontFactor = ReadInteger(ini, QStringLiteral("FontFactor"), DefaultFontFactor);
@@ -90,7 +136,9 @@ void TOptions::Load()
     DefaultPath = ini.ReadString(Section, QStringLiteral("DefaultPath"), QString());
     DefaultFileName = ini.ReadString(Section, QStringLiteral("DefaultFileName"), QString());
     RasterWidth = ReadInteger(ini, QStringLiteral("RasterWidth"), 15);
-    StepSize = ReadInteger(ini, QStringLiteral("StepSize"), 50);
+    StepSize = ReadInteger(ini, QStringLiteral("StepSize"), DefaultStepSize);
+    if (StepSize <= 0) // the up/down buttons would not change anything, or run backwards
+        StepSize = DefaultStepSize;
 }
 
 void TOptions::Save()

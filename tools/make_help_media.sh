@@ -1,0 +1,307 @@
+#!/usr/bin/env bash
+# Takes the help's screenshots and videos afresh from the current programs, then rebuilds the
+# help pages (tools/make_help_pages.py puts the screenshots into them).
+#
+# The programs run on a virtual X server of their own (1024 x 768) from a temporary program
+# folder with their own settings, and are driven like an eye-tracker user drives them: the
+# pointer is moved with xdotool and left to dwell; nothing is clicked or typed. A window that
+# the programs do not have yet is reported and left out; run the script again once it exists.
+#
+#   tools/make_help_media.sh            everything
+#   tools/make_help_media.sh shots      screenshots only
+#   tools/make_help_media.sh videos     videos only
+#
+# Maintainer's tool: the packages below are installed when missing (as root); the build folder
+# is ./build (or $BUILD).
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${BUILD:-$here/build}
+what=${1:-all}
+shots="$here/help/src/shots"
+W=1024
+H=768
+
+packages=(xvfb xdotool imagemagick ffmpeg python3)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  [ "$(id -u)" -eq 0 ] || { echo "missing packages, run as root: ${missing[*]}" >&2; exit 1; }
+  apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# SKIP_BUILD=1 takes the programs as they are in the build folder.
+[ -n "${SKIP_BUILD:-}" ] || cmake --build "$build" -j2 --target dwellpaint dwellguide >/dev/null
+
+# --- a program folder of its own -------------------------------------------------------------
+work=$(mktemp -d)
+xvfb_pid=
+paint_pid=
+guide_pids=()
+cleanup() {
+  set +e
+  for pid in "${guide_pids[@]}" $paint_pid; do kill "$pid" 2>/dev/null; done
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+prog="$work/program"
+pictures="$work/Pictures"
+mkdir -p "$prog" "$pictures"
+mkdir -p "$prog/help"
+cp "$build/bin/dwellpaint" "$build/bin/dwellguide" "$here/help/welcome.rtf" "$prog/"
+cp "$here/help/englisch.txt" "$here/help/"*.rtf "$prog/help/"
+rm "$prog/help/welcome.rtf"
+# The standard dwell of 1.2 s; saving goes to a known folder under a known name.
+printf '[Dwellpaint]\r\nStarePhase1=1000\r\nStarePhase2=200\r\nDefaultPath=%s\r\nDefaultFileName=Picture\r\n' \
+  "$pictures" > "$prog/Dwellpaint.ini"
+# Seconds to rest for one dwell: it fires after 1.2 s and would fire again 1.2 s later, so
+# every step moves on right after this.
+DWELL=1.6
+
+# --- the X server ------------------------------------------------------------------------------
+displayfile="$work/display"
+Xvfb -displayfd 4 -noreset -screen 0 ${W}x${H}x24 -nolisten tcp 4>"$displayfile" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$displayfile" ] && break; sleep 0.1; done
+[ -s "$displayfile" ] || { echo "the X server did not start" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$displayfile")"
+export QT_QPA_PLATFORM=xcb
+
+# --- helpers -----------------------------------------------------------------------------------
+skipped=()
+to() { xdotool mousemove "$1" "$2"; }
+# Rests the pointer on a place until its dwell has fired.
+dwell() { to "$1" "$2"; sleep "$DWELL"; }
+# Moves the pointer to a place where nothing fires (the eye over the picture in watch mode).
+rest() { to 600 400; }
+
+# Waits up to 10 s for a shown window whose title is exactly $1; prints its id.
+window() {
+  local id
+  for _ in $(seq 100); do
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -n1 || true)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+gone() {
+  for _ in $(seq 100); do
+    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  return 1
+}
+# Screen position of window $1 (by title) plus an offset inside it; a negative x offset counts
+# from the window's right edge.
+inside() {
+  local id
+  id=$(window "$1") || return 1
+  eval "$(xdotool getwindowgeometry --shell "$id")"
+  if (($2 < 0)); then echo "$((X + WIDTH + $2)) $((Y + $3))"; else echo "$((X + $2)) $((Y + $3))"; fi
+}
+dwell_in() { local p; p=$(inside "$1" "$2" "$3") || return 1; dwell $p; }
+
+# Screenshot: the window titled $2 (or the whole screen for "-"), at most $3 pixels wide
+# (default 640), reduced to a 64-colour palette PNG. The pointer waits meanwhile at $4 $5, where
+# nothing fires (default: the main window's empty right margin, outside any dialog).
+shot() {
+  [ "$what" = videos ] && return 0
+  local name=$1 title=$2 width=${3:-640} crop=""
+  to "${4:-1000}" "${5:-300}"
+  if [ "$title" != - ]; then
+    local id
+    id=$(window "$title") || { skipped+=("$name (no window \"$title\")"); return 0; }
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    crop="-crop ${WIDTH}x${HEIGHT}+${X}+${Y} +repage"
+  fi
+  sleep 0.3 # the last repaint after the pointer stopped
+  import -window root "$work/raw.png"
+  # shellcheck disable=SC2086
+  convert "$work/raw.png" $crop -resize "${width}x>" -dither None -colors 64 -strip "PNG8:$shots/$name.png"
+  echo "screenshot $name"
+}
+
+# Video of the whole screen while "$@" runs, scaled to 480 pixels wide, MPEG-4 in AVI (screen
+# pictures change little from frame to frame, which MPEG-4 turns into a few KB a second).
+video() {
+  local name=$1
+  [ "$what" = shots ] && { shift; "$@" || skipped+=("steps of video $name"); return 0; }
+  shift
+  ffmpeg -loglevel error -y -f x11grab -draw_mouse 1 -framerate 8 -video_size ${W}x${H} -i "$DISPLAY" \
+    -vf scale=480:-2 -c:v mpeg4 -q:v 5 -g 80 -an "$work/$name.avi" &
+  local rec=$!
+  sleep 0.5
+  if "$@"; then
+    sleep 0.5
+    kill -INT "$rec"; wait "$rec" || true
+    cp "$work/$name.avi" "$here/help/$name.avi"
+    echo "video $name"
+  else
+    kill -INT "$rec"; wait "$rec" || true
+    skipped+=("video $name")
+  fi
+}
+
+start_paint() {
+  (cd "$prog" && exec ./dwellpaint) &
+  paint_pid=$!
+  window Dwellpaint >/dev/null || { echo "Dwellpaint did not start" >&2; exit 1; }
+  rest
+  sleep 0.5
+}
+stop_paint() { kill "$paint_pid" 2>/dev/null || true; wait "$paint_pid" 2>/dev/null || true; paint_pid=; }
+
+# Places at 1024 x 768, from the windows' layouts.
+TOOLS_STRIP="28 400"; MENU_STRIP="512 28"
+T_WATCH="64 45"; T_RECT="168 303"; T_TEXT="64 389"; T_PEN="116 541"; T_EDGE="64 681"; T_FILL="168 681"
+COLOUR_RED="699 129"; COLOUR_BLUE="57 394"
+M_SAVE="305 52"; M_OPEN="104 149"; M_OPTIONS="506 149"; M_CANCEL="911 149"
+
+# --- the paint program -------------------------------------------------------------------------
+draw_rectangle() {
+  dwell $TOOLS_STRIP
+  window Tools >/dev/null || return 1
+  dwell $T_RECT
+  gone Tools || return 1
+  dwell 250 200
+  to 400 300; sleep 0.2; to 500 380; sleep 0.2
+  dwell 560 420
+  rest
+}
+
+choose_red() {
+  dwell $TOOLS_STRIP
+  window Tools >/dev/null || return 1
+  dwell $T_EDGE
+  window Color >/dev/null || return 1
+  to 500 300; sleep 0.6
+  dwell $COLOUR_RED
+  gone Color || return 1
+  rest
+}
+
+save_picture() {
+  dwell $MENU_STRIP
+  window Menu >/dev/null || return 1
+  dwell $M_SAVE
+  window Save >/dev/null || return 1
+  sleep 0.6
+  dwell_in Save 568 312 # OK: name and folder come from the settings
+  gone Save || return 1
+  rest
+  sleep 0.5
+  [ -e "$pictures/Picture1.jpg" ]
+}
+
+open_picture() {
+  dwell $MENU_STRIP
+  window Menu >/dev/null || return 1
+  dwell $M_OPEN
+  window Load >/dev/null || return 1
+  dwell_in Load 187 120 # Select a file...
+  window "Please select the file you want to load..." >/dev/null || return 1
+  sleep 0.5
+  dwell_in "Please select the file you want to load..." 188 81 # the entry after ".."
+  dwell_in "Please select the file you want to load..." 956 727 # OK
+  gone "Please select the file you want to load..." || return 1
+  sleep 0.6
+  dwell_in Load 275 288 # OK
+  gone Load || return 1
+  rest
+}
+
+start_paint
+dwell $TOOLS_STRIP
+shot tools_palette Tools 240 600 400
+dwell $T_EDGE
+shot colour_chooser Color 640 360 80
+dwell $COLOUR_BLUE
+gone Color || true
+# A rectangle while its second corner is being chosen.
+dwell $TOOLS_STRIP; dwell $T_RECT; dwell 250 200; to 520 400; sleep 0.3
+shot rectangle - 640 520 400
+dwell 520 400; rest
+dwell $TOOLS_STRIP
+dwell $T_PEN
+shot number_chooser frmNumber 640 500 30
+p=$(inside frmNumber 467 88) && dwell $p
+gone frmNumber || true
+dwell $TOOLS_STRIP
+dwell $T_TEXT
+shot keyboard "Virtual Keyboord" 640 500 25
+p=$(inside "Virtual Keyboord" 670 694) && dwell $p # Cancel: the palette stays open
+dwell $T_WATCH
+rest
+shot main_window - 640 600 400
+dwell $MENU_STRIP
+if window Menu >/dev/null; then
+  shot menu Menu
+  dwell $M_SAVE
+  if window Save >/dev/null; then
+    shot save_dialog Save
+    dwell_in Save 448 312 || true # Cancel
+  fi
+  dwell $MENU_STRIP; dwell $M_OPEN
+  # The rectangle is not saved: the question comes first; No goes on without saving.
+  if window frmMsg >/dev/null; then
+    shot message_box frmMsg 420
+    dwell_in frmMsg 204 128 || true
+  fi
+  if window Load >/dev/null; then
+    shot open_dialog Load
+    dwell_in Load 98 288 || true # Cancel
+  fi
+  dwell $MENU_STRIP; dwell $M_OPTIONS
+  if window Options >/dev/null; then
+    shot options Options
+    dwell_in Options 545 648 || true # Cancel
+  fi
+else
+  skipped+=("menu, save and open dialogs, options window (no menu)")
+fi
+stop_paint
+
+# The videos start from a fresh program each.
+start_paint
+video rectangle draw_rectangle
+video edge_colour choose_red
+draw_rectangle || true
+video saving save_picture
+stop_paint
+start_paint
+video opening open_picture
+stop_paint
+
+# --- the help viewer ---------------------------------------------------------------------------
+# Left column 361 wide: Close and Print on top, then Content, Index and FAQ; the navigator below.
+V_INDEX="180 105"; V_CONTENT="62 105"
+# Index rows: below the search line (41) and the scroll-up bar (49), 48 high, arrow at the right.
+V_ROW2="337 299" # the second keyword, "bitmap", which leads to two texts
+(cd "$prog" && exec ./dwellguide help/englisch.txt 6.1) &
+guide_pids+=($!)
+if window Dwellguide >/dev/null; then
+  sleep 1 # the first page is loaded after the window is shown
+  shot help_window Dwellguide 640 700 500
+  dwell $V_INDEX
+  shot help_index Dwellguide 640 700 500
+  dwell $V_ROW2
+  if window "Pleace choose text..." >/dev/null; then
+    shot help_chooser "Pleace choose text..." 480 5 5
+    p=$(inside "Pleace choose text..." -48 48) && dwell $p # the first text's arrow
+  fi
+else
+  skipped+=("help viewer")
+fi
+kill "${guide_pids[@]}" 2>/dev/null || true
+
+python3 "$here/tools/make_help_pages.py"
+if ((${#skipped[@]})); then
+  printf 'not captured: %s\n' "${skipped[@]}"
+fi
+du -sh --exclude=src "$here/help"
