@@ -66,8 +66,13 @@ TEST_P(VideoDecoderCodecs, ReadsSizeAndEveryPictureInOrder)
 
 INSTANTIATE_TEST_SUITE_P(Codecs, VideoDecoderCodecs,
                          ::testing::Values(CodecCase{"mjpeg", 176, 144}, CodecCase{"mpeg4", 320, 240},
-                                           CodecCase{"msmpeg4v2", 320, 240}, CodecCase{"msmpeg4", 352, 288}),
-                         [](const auto &info) { return std::string(info.param.codec); });
+                                           CodecCase{"msmpeg4v2", 320, 240}, CodecCase{"msmpeg4", 352, 288},
+                                           // Not a whole number of 16 x 16 blocks: the decoder crops its padded rows.
+                                           CodecCase{"mjpeg", 174, 130}),
+                         [](const auto &info) {
+                             return std::string(info.param.codec) + "_" + std::to_string(info.param.width) + "x"
+                                 + std::to_string(info.param.height);
+                         });
 
 struct AudioCase {
     const char *name;
