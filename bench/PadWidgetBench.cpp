@@ -57,6 +57,16 @@ public:
         QApplication::sendEvent(Pad.get(), &move);
     }
 
+    // A few moves before timing, so that one-time work (buffers of the picture's size, the
+    // first raster marks) is not taken for the cost of a move.
+    void WarmUp(int width, int height)
+    {
+        for (int i = 0; i < 4; ++i) {
+            Move({width / 3 + i * 5, height / 3 + i * 3});
+            Flush();
+        }
+    }
+
     // Carries out the repaints the last operation asked for, into the backing store.
     void Flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest); }
 
@@ -103,6 +113,7 @@ void BM_PadPointerMoveRectangle(benchmark::State &state)
     pad.PaintInfo.SetTool(ptRectangle);
     rig.Move({width / 8, height / 8});
     pad.Stare(nullptr);
+    rig.WarmUp(width, height);
     int step = 0;
     TCopyBaseline baseline(pad.Paint().CurrentPicture().sizeInBytes());
     TRatioTimer timer;
@@ -124,6 +135,7 @@ void BM_PadPointerMoveSmallBand(benchmark::State &state)
     pad.PaintInfo.SetTool(ptRectangle);
     rig.Move({100, 100});
     pad.Stare(nullptr);
+    rig.WarmUp(width, height);
     int step = 0;
     TCopyBaseline baseline(pad.Paint().CurrentPicture().sizeInBytes());
     TRatioTimer timer;
@@ -144,6 +156,7 @@ void BM_PadCompleteRectangle(benchmark::State &state)
     TECDrawPad &pad = *rig.Pad;
     pad.PaintInfo.SetTool(ptRectangle);
     pad.PaintInfo.Hold = true;
+    rig.WarmUp(width, height);
     int step = 0;
     TCopyBaseline baseline(pad.Paint().CurrentPicture().sizeInBytes());
     TRatioTimer timer;
@@ -172,6 +185,7 @@ void BM_PadUndo(benchmark::State &state)
     TECDrawPad &pad = *rig.Pad;
     pad.PaintInfo.SetTool(ptRectangle);
     pad.PaintInfo.Hold = true;
+    rig.WarmUp(width, height);
     int step = 0;
     TCopyBaseline baseline(pad.Paint().CurrentPicture().sizeInBytes());
     TRatioTimer timer;
@@ -203,6 +217,7 @@ void BM_PadTextPreview(benchmark::State &state)
     pad.PaintInfo.Text = QStringLiteral("Dwellpaint text");
     pad.PaintInfo.FontSize = int(state.range(2));
     pad.PaintInfo.SetTool(ptText);
+    rig.WarmUp(width, height);
     int step = 0;
     TCopyBaseline baseline(pad.Paint().CurrentPicture().sizeInBytes());
     TRatioTimer timer;

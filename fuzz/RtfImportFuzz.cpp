@@ -71,6 +71,13 @@ QByteArray Wmf()
 
 } // namespace
 
+// The font database keeps for the whole run what fontconfig hands it when a page asks for a
+// font; the leak checker of the sanitizer build must not count that as the importer's.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 std::vector<QByteArray> FuzzSeeds()
 {
     EnsureApplication();

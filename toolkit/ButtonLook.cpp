@@ -15,6 +15,11 @@ QFont BoldFont(const QFont &base, int pixelSize)
     return f;
 }
 
+QFont BoldSans(int pixelSize)
+{
+    return BoldFont(QFont(), pixelSize);
+}
+
 void ShowCaption(TECButton *button, const QString &caption, int pixelSize)
 {
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);

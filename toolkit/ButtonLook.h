@@ -4,11 +4,13 @@
 
 class TECButton;
 
-// Looks shared by the paint program's dwell buttons.
+// Looks shared by the dwell buttons of every window: one bold face, one help glyph.
 namespace ButtonLook {
 
 // A bold font of the given pixel size on the base font's face.
 QFont BoldFont(const QFont &base, int pixelSize);
+// The same on the application's default face.
+QFont BoldSans(int pixelSize);
 
 // A text button: the caption in a bold font of `pixelSize` pixels.
 void ShowCaption(TECButton *button, const QString &caption, int pixelSize);

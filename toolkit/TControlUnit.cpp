@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QPixmap>
+#include <QWidget>
 #include <cstdlib>
 
 TControlUnit *ControlUnit = nullptr;
@@ -33,8 +34,11 @@ constexpr CursorPicture kCursorPictures[6] = {
 } // namespace
 
 TControlUnit::TControlUnit(std::unique_ptr<IPointer> pointer)
-    : FPointer(pointer ? std::move(pointer) : std::make_unique<QtPointer>())
+    : FPointer(pointer ? std::move(pointer) : std::make_unique<QtPointer>()),
+      FWindowWatch([this] { return FPointer->Pos(); }, Precision)
 {
+    if (QCoreApplication *app = QCoreApplication::instance())
+        app->installEventFilter(&FWindowWatch);
     // A window timer is only as good as its resolution: the coarse timer fires early.
     FTimer.setTimerType(Qt::PreciseTimer);
     connect(&FTimer, &QTimer::timeout, this, &TControlUnit::TimerTick);
@@ -86,11 +90,39 @@ void TControlUnit::SetTimer(int interval)
     FTimer.start(interval);
 }
 
+bool TControlUnit::InHeldWindow(IEyeControl *control, QPoint screen)
+{
+    auto *widget = dynamic_cast<QWidget *>(control);
+    return widget && FWindowWatch.Holds(widget->window(), screen);
+}
+
+void TControlUnit::Hold(IEyeControl *control, int x, int y)
+{
+    if (FCurrent && FCurrent != control)
+        ShowNormalCursor(FCurrent, FCurrent->GetCursorStyle());
+    FCurrent = control;
+    SetTimer(0);
+    FWarning = false;
+    FHeld = true;
+    FLastX = x;
+    FLastY = y;
+    ShowNormalCursor(control, control->GetCursorStyle());
+}
+
 void TControlUnit::ReportMove(IEyeControl *control, int x, int y)
 {
+    if (auto *widget = dynamic_cast<QWidget *>(control)) {
+        // The user looks at one of our windows while none has the focus (another program's
+        // window took it and has gone): give it back, or nothing could ever fire.
+        TWindowWatch::ActivateIfNoneActive(widget);
+        if (FWindowWatch.Holds(widget->window(), widget->mapToGlobal(QPoint(x, y)))) {
+            Hold(control, x, y);
+            return;
+        }
+    }
     const int dx = std::abs(x - FLastX);
     const int dy = std::abs(y - FLastY);
-    const bool restart = control != FCurrent || (FCurrent->GetCheckHorizontal() && dx > Precision) ||
+    const bool restart = FHeld || control != FCurrent || (FCurrent->GetCheckHorizontal() && dx > Precision) ||
                          dy > Precision;
     if (!restart) {
         // The reference follows every report, so the precision bounds the step, not the drift.
@@ -108,6 +140,7 @@ void TControlUnit::Restart(IEyeControl *control, int x, int y)
     FCurrent = control;
     SetTimer(0);
     FWarning = false;
+    FHeld = false;
     FLastX = x;
     FLastY = y;
     if (!FCurrent)
@@ -128,17 +161,24 @@ void TControlUnit::Drop(IEyeControl *control)
     FCurrent = nullptr;
     SetTimer(0);
     FWarning = false;
+    FHeld = false;
 }
 
 void TControlUnit::TimerTick()
 {
-    if (!FCurrent || !FCurrent->IsFormActive())
+    if (!FCurrent || FHeld || !FCurrent->IsFormActive())
         return;
-    const QPoint c = FCurrent->ScreenToClient(FPointer->Pos());
+    const QPoint screen = FPointer->Pos();
+    const QPoint c = FCurrent->ScreenToClient(screen);
     const TRect r = FCurrent->GetClientRect();
     // The right and bottom edges count as inside.
     if (c.x() < 0 || c.y() < 0 || c.x() > r.Right || c.y() > r.Bottom)
         return;
+    // A window shown again over a control that was counting before it was hidden.
+    if (InHeldWindow(FCurrent, screen)) {
+        Hold(FCurrent, c.x(), c.y());
+        return;
+    }
 
     if (!FWarning && Phase2Time > 0) {
         SetTimer(Phase2Time);

@@ -2,6 +2,7 @@
 
 #include "IEyeControl.h"
 #include "IPointer.h"
+#include "TWindowWatch.h"
 
 #include <QCursor>
 #include <QObject>
@@ -41,6 +42,9 @@ public:
     void TimerTick();
 
     IEyeControl *Current() const { return FCurrent; }
+    // True while the current control sits in a window that appeared under a pointer that has
+    // not moved since: it shows its cursor but does not count.
+    bool Held() const { return FHeld; }
     bool Warning() const { return FWarning; }
     int LastX() const { return FLastX; }
     int LastY() const { return FLastY; }
@@ -56,6 +60,9 @@ public:
 private:
     void SetTimer(int interval);
     void Restart(IEyeControl *control, int x, int y);
+    // Whether `control` lies in a window that is still held, with the pointer at `screen`.
+    bool InHeldWindow(IEyeControl *control, QPoint screen);
+    void Hold(IEyeControl *control, int x, int y);
 
     std::unique_ptr<IPointer> FPointer;
     QTimer FTimer;
@@ -63,7 +70,9 @@ private:
     int FLastX = 0;
     int FLastY = 0;
     bool FWarning = false;
+    bool FHeld = false;
     std::array<QCursor, 7> FCursors;
+    TWindowWatch FWindowWatch;
 };
 
 // Cursor id of a style's normal or warning cursor.

@@ -44,6 +44,9 @@ QButtonGroup *GroupOf(QWidget *parent, int index)
 TECButton::TECButton(QWidget *parent) : QToolButton(parent)
 {
     setMouseTracking(true);
+    // Dwell buttons never take the keyboard focus: Space or Enter must not fire a button the
+    // user never looked at.
+    setFocusPolicy(Qt::NoFocus);
     setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     OnClick = [this](QObject *sender) { EyeClick(sender); };
     connect(this, &QAbstractButton::clicked, this, [this] {

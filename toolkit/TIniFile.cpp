@@ -1,7 +1,10 @@
 #include "TIniFile.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <array>
 
 namespace {
@@ -15,7 +18,9 @@ constexpr std::array<char16_t, 32> Cp1252High = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-QString DecodeCp1252(const QByteArray &bytes)
+const QByteArray Utf8Bom = "\xEF\xBB\xBF";
+
+QString DecodeCp1252(QByteArrayView bytes)
 {
     QString text;
     text.reserve(bytes.size());
@@ -26,48 +31,76 @@ QString DecodeCp1252(const QByteArray &bytes)
     return text;
 }
 
-char EncodeCp1252(QChar ch)
+// The code page 1252 byte of ch; false when the code page has no such character.
+bool EncodeCp1252(QChar ch, char &byte)
 {
     const char16_t u = ch.unicode();
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
-        return static_cast<char>(u);
-    for (std::size_t i = 0; i < Cp1252High.size(); ++i)
-        if (Cp1252High[i] == u)
-            return static_cast<char>(0x80 + i);
-    return '?';
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+        byte = static_cast<char>(u);
+        return true;
+    }
+    for (std::size_t i = 0; i < Cp1252High.size(); ++i) {
+        if (Cp1252High[i] == u) {
+            byte = static_cast<char>(0x80 + i);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool FitsCp1252(const QString &text)
+{
+    char byte;
+    for (QChar ch : text)
+        if (!EncodeCp1252(ch, byte))
+            return false;
+    return true;
 }
 
 QByteArray EncodeCp1252(const QString &text)
 {
     QByteArray bytes;
     bytes.reserve(text.size());
+    char byte = '?';
     for (QChar ch : text)
-        bytes.append(EncodeCp1252(ch));
+        bytes.append(EncodeCp1252(ch, byte) ? byte : '?');
     return bytes;
 }
 
-// A carriage return counts as a blank too: a last line without a newline keeps its CR in the
-// text, and it must read the same once a newline follows it.
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+// Decodes the file: UTF-8 after a byte-order mark or when the bytes are valid UTF-8 as a
+// whole, code page 1252 otherwise.
+QString DecodeFile(const QByteArray &data, bool &utf8)
+{
+    if (data.startsWith(Utf8Bom)) {
+        utf8 = true;
+        return QString::fromUtf8(data.constData() + Utf8Bom.size(), data.size() - Utf8Bom.size());
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(data);
+    utf8 = !decoder.hasError();
+    return utf8 ? text : DecodeCp1252(data);
+}
 
-QByteArray TrimBlanks(const QByteArray &bytes)
+bool IsBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+
+QStringView TrimBlanks(QStringView text)
 {
     qsizetype begin = 0;
-    qsizetype end = bytes.size();
-    while (begin < end && IsBlank(bytes[begin]))
+    qsizetype end = text.size();
+    while (begin < end && IsBlank(text[begin]))
         ++begin;
-    while (end > begin && IsBlank(bytes[end - 1]))
+    while (end > begin && IsBlank(text[end - 1]))
         --end;
-    return bytes.mid(begin, end - begin);
+    return text.mid(begin, end - begin);
 }
 
 // The name of a "[name]" line, or false for any other line.
-bool ParseHeader(const QByteArray &line, QByteArray &name)
+bool ParseHeader(QStringView line, QStringView &name)
 {
-    const QByteArray trimmed = TrimBlanks(line);
-    if (!trimmed.startsWith('['))
+    const QStringView trimmed = TrimBlanks(line);
+    if (!trimmed.startsWith(QLatin1Char('[')))
         return false;
-    qsizetype close = trimmed.indexOf(']');
+    qsizetype close = trimmed.indexOf(QLatin1Char(']'));
     if (close < 0)
         close = trimmed.size();
     name = TrimBlanks(trimmed.mid(1, close - 1));
@@ -75,12 +108,12 @@ bool ParseHeader(const QByteArray &line, QByteArray &name)
 }
 
 // Splits a "key=value" line; comment lines, section lines and lines without '=' are no keys.
-bool ParseKey(const QByteArray &line, QByteArray &key, QByteArray &value, qsizetype &equals)
+bool ParseKey(QStringView line, QStringView &key, QStringView &value, qsizetype &equals)
 {
-    const QByteArray trimmed = TrimBlanks(line);
-    if (trimmed.isEmpty() || trimmed.startsWith(';') || trimmed.startsWith('['))
+    const QStringView trimmed = TrimBlanks(line);
+    if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char(';')) || trimmed.startsWith(QLatin1Char('[')))
         return false;
-    equals = line.indexOf('=');
+    equals = line.indexOf(QLatin1Char('='));
     if (equals < 0)
         return false;
     key = TrimBlanks(line.left(equals));
@@ -88,81 +121,109 @@ bool ParseKey(const QByteArray &line, QByteArray &key, QByteArray &value, qsizet
     return true;
 }
 
-bool SameName(const QByteArray &name, const QString &wanted)
-{
-    return DecodeCp1252(name).compare(wanted, Qt::CaseInsensitive) == 0;
-}
+QString Folded(QStringView name) { return name.toString().toCaseFolded(); }
 
 } // namespace
 
+struct TIniFile::TIndex {
+    QHash<QString, int> Sections;              // folded name -> header line
+    QHash<int, QHash<QString, int>> Keys;      // header line -> folded key -> line
+    QHash<int, int> Ends;                      // header line -> first line after the section
+};
+
 TIniFile::TIniFile(const QString &fileName) : FFileName(fileName)
 {
-    QFile file(fileName);
-    if (!file.exists())
+    const QFileInfo info(fileName);
+    if (!info.exists())
         return;
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file(fileName);
+    // Only a regular file of a sensible size: a FIFO would block, a huge file stall the start.
+    if (!info.isFile() || info.size() > MaxFileSize || !file.open(QIODevice::ReadOnly)) {
         FReadFailed = true;
         return;
     }
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
+    const QByteArray data = file.read(MaxFileSize + 1);
+    if (file.error() != QFileDevice::NoError || data.size() > MaxFileSize) {
         FReadFailed = true;
         return;
     }
 
+    const QString text = DecodeFile(data, FUtf8);
     bool eolSeen = false;
     qsizetype start = 0;
-    while (start < data.size()) {
-        const qsizetype newline = data.indexOf('\n', start);
+    const qsizetype size = text.size();
+    while (start < size) {
+        qsizetype end = start;
+        while (end < size && text[end] != QLatin1Char('\n') && text[end] != QLatin1Char('\r'))
+            ++end;
         TLine line;
-        if (newline < 0) {
-            line.Text = data.mid(start);
-            start = data.size();
-        } else {
-            line.Text = data.mid(start, newline - start);
-            line.Eol = "\n";
-            if (line.Text.endsWith('\r')) {
-                line.Text.chop(1);
+        line.Text = text.mid(start, end - start);
+        if (end < size) {
+            if (text[end] == QLatin1Char('\r') && end + 1 < size && text[end + 1] == QLatin1Char('\n'))
                 line.Eol = "\r\n";
-            }
-            start = newline + 1;
+            else
+                line.Eol = text[end] == QLatin1Char('\r') ? "\r" : "\n";
             // Lines this object adds follow the file's own first line ending.
             if (!eolSeen) {
                 FNewEol = line.Eol;
                 eolSeen = true;
             }
         }
+        start = end + line.Eol.size();
         FLines.push_back(std::move(line));
     }
 }
 
+void TIniFile::BuildIndex() const
+{
+    if (FIndex)
+        return;
+    auto index = std::make_shared<TIndex>();
+    int header = -1;
+    QHash<QString, int> *keys = nullptr;
+    QStringView name, value;
+    qsizetype equals = 0;
+    for (int i = 0; i < static_cast<int>(FLines.size()); ++i) {
+        const QString &text = FLines[i].Text;
+        if (ParseHeader(text, name)) {
+            if (header >= 0)
+                index->Ends.insert(header, i);
+            header = i;
+            // The first section of a name counts, as for keys.
+            const QString folded = Folded(name);
+            if (!index->Sections.contains(folded))
+                index->Sections.insert(folded, i);
+            keys = &index->Keys[i];
+            continue;
+        }
+        if (keys && ParseKey(text, name, value, equals)) {
+            const QString key = Folded(name);
+            if (!keys->contains(key))
+                keys->insert(key, i);
+        }
+    }
+    if (header >= 0)
+        index->Ends.insert(header, static_cast<int>(FLines.size()));
+    FIndex = std::move(index);
+}
+
 int TIniFile::FindSection(const QString &section) const
 {
-    QByteArray name;
-    for (std::size_t i = 0; i < FLines.size(); ++i)
-        if (ParseHeader(FLines[i].Text, name) && SameName(name, section))
-            return static_cast<int>(i);
-    return -1;
+    BuildIndex();
+    return FIndex->Sections.value(section.toCaseFolded(), -1);
 }
 
 int TIniFile::SectionEnd(int header) const
 {
-    QByteArray name;
-    int i = header + 1;
-    while (i < static_cast<int>(FLines.size()) && !ParseHeader(FLines[i].Text, name))
-        ++i;
-    return i;
+    BuildIndex();
+    return FIndex->Ends.value(header, static_cast<int>(FLines.size()));
 }
 
 int TIniFile::FindKey(int header, const QString &key) const
 {
-    const int end = SectionEnd(header);
-    QByteArray name, value;
-    qsizetype equals = 0;
-    for (int i = header + 1; i < end; ++i)
-        if (ParseKey(FLines[i].Text, name, value, equals) && SameName(name, key))
-            return i;
-    return -1;
+    BuildIndex();
+    const auto keys = FIndex->Keys.constFind(header);
+    return keys == FIndex->Keys.cend() ? -1 : keys->value(key.toCaseFolded(), -1);
 }
 
 QString TIniFile::ReadString(const QString &section, const QString &key,
@@ -174,50 +235,51 @@ QString TIniFile::ReadString(const QString &section, const QString &key,
     const int line = FindKey(header, key);
     if (line < 0)
         return defaultValue;
-    QByteArray name, value;
+    QStringView name, value;
     qsizetype equals = 0;
     ParseKey(FLines[line].Text, name, value, equals);
-    return DecodeCp1252(value.left(MaxValueLength));
+    return value.left(MaxValueLength).toString();
 }
 
-void TIniFile::InsertLine(int position, const QByteArray &text)
+void TIniFile::InsertLine(int position, const QString &text)
 {
     // Only the file's last line can lack a line ending; it gets one when a line follows it.
     if (position > 0 && FLines[position - 1].Eol.isEmpty())
         FLines[position - 1].Eol = FNewEol;
     FLines.insert(FLines.begin() + position, TLine{text, FNewEol});
+    FIndex.reset();
 }
 
 void TIniFile::WriteString(const QString &section, const QString &key, const QString &value)
 {
     QString clean = value;
     clean.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    const QByteArray encoded = EncodeCp1252(clean);
 
     const int header = FindSection(section);
     if (header < 0) {
         int end = static_cast<int>(FLines.size());
         if (end > 0 && !TrimBlanks(FLines[end - 1].Text).isEmpty())
-            InsertLine(end++, QByteArray());
-        InsertLine(end++, '[' + EncodeCp1252(section) + ']');
-        InsertLine(end, EncodeCp1252(key) + '=' + encoded);
+            InsertLine(end++, QString());
+        InsertLine(end++, QLatin1Char('[') + section + QLatin1Char(']'));
+        InsertLine(end, key + QLatin1Char('=') + clean);
         FModified = true;
         return;
     }
 
     const int found = FindKey(header, key);
     if (found >= 0) {
-        QByteArray name, old;
+        QStringView name, old;
         qsizetype equals = 0;
         TLine &line = FLines[found];
         ParseKey(line.Text, name, old, equals);
-        if (old == encoded)
-            return; // nothing to change: the line keeps its exact bytes
+        if (old == clean)
+            return; // nothing to change: the line keeps its exact text
         // The key keeps its spelling and indentation; only the value is replaced.
-        QByteArray keyPart = line.Text.left(equals);
+        QString keyPart = line.Text.left(equals);
         while (!keyPart.isEmpty() && IsBlank(keyPart.back()))
             keyPart.chop(1);
-        line.Text = keyPart + '=' + encoded;
+        line.Text = keyPart + QLatin1Char('=') + clean;
+        FIndex.reset();
         FModified = true;
         return;
     }
@@ -226,20 +288,26 @@ void TIniFile::WriteString(const QString &section, const QString &key, const QSt
     // lead over to the next section.
     const int end = SectionEnd(header);
     int position = header + 1;
-    QByteArray name, old;
+    QStringView name, old;
     qsizetype equals = 0;
     for (int i = header + 1; i < end; ++i)
         if (ParseKey(FLines[i].Text, name, old, equals))
             position = i + 1;
-    InsertLine(position, EncodeCp1252(key) + '=' + encoded);
+    InsertLine(position, key + QLatin1Char('=') + clean);
     FModified = true;
 }
 
 QByteArray TIniFile::Contents() const
 {
-    QByteArray data;
+    bool cp1252 = true;
     for (const TLine &line : FLines)
-        data += line.Text + line.Eol;
+        if (!FitsCp1252(line.Text)) {
+            cp1252 = false;
+            break;
+        }
+    QByteArray data = cp1252 ? QByteArray() : Utf8Bom;
+    for (const TLine &line : FLines)
+        data += (cp1252 ? EncodeCp1252(line.Text) : line.Text.toUtf8()) + line.Eol;
     return data;
 }
 

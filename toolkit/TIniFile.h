@@ -2,11 +2,18 @@
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
 #include <vector>
 
-// An INI file held in memory as its raw lines. Reads look up "[section]" and "key=value"
-// lines ignoring letter case; writes change only the lines they concern, and UpdateFile
-// puts the whole file back in one replacing step. Texts are 8-bit, code page 1252.
+// An INI file held in memory as its lines. Reads look up "[section]" and "key=value" lines
+// ignoring letter case; writes change only the lines they concern, and UpdateFile puts the
+// whole file back in one replacing step.
+//
+// Encodings: a file that starts with a UTF-8 byte-order mark, or that is valid UTF-8 as a
+// whole, is read as UTF-8; any other as code page 1252 (the encoding of files written by
+// other programs of this kind). A file is written in code page 1252 when every character
+// fits, otherwise in UTF-8 with a byte-order mark, so that no character is ever lost.
+// Lines end in LF, CR LF or a lone CR; each keeps its own ending.
 class TIniFile {
 public:
     // Reads the file when it exists; a missing file is an empty one and is not created.
@@ -14,6 +21,9 @@ public:
 
     // The longest value a read hands back; longer values are cut.
     static constexpr int MaxValueLength = 254;
+    // A settings file is a few hundred bytes. A larger one than this is not read (every read
+    // gives its default) and never written over, so that it cannot stall the start.
+    static constexpr qint64 MaxFileSize = 1024 * 1024;
 
     // The value of `key` in `section` without its surrounding blanks, or `defaultValue` when
     // the section or the key is missing.
@@ -32,23 +42,33 @@ public:
     bool UpdateFile();
 
     const QString &FileName() const { return FFileName; }
-    // The whole file as it would be written now.
+    // Whether the file was read as UTF-8.
+    bool ReadAsUtf8() const { return FUtf8; }
+    // The whole file as it would be written now, encoded as told above.
     QByteArray Contents() const;
 
 private:
     struct TLine {
-        QByteArray Text; // without its line ending
-        QByteArray Eol;  // "\n", "\r\n", or empty for a last line without one
+        QString Text;    // without its line ending
+        QByteArray Eol;  // "\n", "\r\n", "\r", or empty for a last line without one
     };
 
     int FindSection(const QString &section) const;
     int SectionEnd(int header) const;
     int FindKey(int header, const QString &key) const;
-    void InsertLine(int position, const QByteArray &text);
+    void InsertLine(int position, const QString &text);
+    // Lookup tables of the first section of each name and the first key of each name in it,
+    // built on the first lookup and dropped by every change: a file of many lines is read
+    // in one pass, not once per key.
+    void BuildIndex() const;
 
     QString FFileName;
     std::vector<TLine> FLines;
     QByteArray FNewEol = "\n";
+    bool FUtf8 = false;
     bool FReadFailed = false;
     bool FModified = false;
+
+    struct TIndex;
+    mutable std::shared_ptr<TIndex> FIndex;
 };

@@ -1,6 +1,7 @@
 #include "TKbrd.h"
 #include "RunModal.h"
 
+#include "ButtonLook.h"
 #include "StartHelp.h"
 #include "TControlUnit.h"
 #include "TECButton.h"
@@ -59,14 +60,8 @@ constexpr int kWriteWidth = 161;
 constexpr int kOKWidth = 185;
 constexpr int kCancelWidth = 177;
 constexpr int kTextHeight = 37;
-
-QFont BoldSans(int pixelSize)
-{
-    QFont font;
-    font.setPixelSize(pixelSize);
-    font.setBold(true);
-    return font;
-}
+// A help button narrower than this would be hard to dwell on.
+constexpr int kMinHelpWidth = 80;
 
 TECButton *MakeButton(QWidget *parent, const QString &name, const QString &caption)
 {
@@ -76,7 +71,7 @@ TECButton *MakeButton(QWidget *parent, const QString &name, const QString &capti
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     // Word captions must fit the fixed-width buttons; single characters can be larger.
     const bool word = caption.size() > 1 && caption != QStringLiteral("&&");
-    button->setFont(BoldSans(word ? 18 : 22));
+    button->setFont(ButtonLook::BoldSans(word ? 18 : 22));
     button->setFocusPolicy(Qt::NoFocus);
     button->CursorStyle = ecsHand;
     return button;
@@ -101,7 +96,7 @@ TKbrd::TKbrd(QWidget *owner) : QDialog(owner)
     Txtfld = new QLineEdit(this);
     Txtfld->setObjectName(QStringLiteral("Txtfld"));
     Txtfld->setFocusPolicy(Qt::ClickFocus);
-    Txtfld->setFont(BoldSans(24));
+    Txtfld->setFont(ButtonLook::BoldSans(24));
     Txtfld->setGeometry(10, 10, 1004, kTextHeight);
     connect(Txtfld, &QLineEdit::textChanged, this, [this] { TxtfldChange(); });
 
@@ -136,15 +131,6 @@ TKbrd::TKbrd(QWidget *owner) : QDialog(owner)
     Wire(ECCancel, [this](QObject *s) { ECCancelClick(s); });
 
     ECBHelp = MakeButton(this, QStringLiteral("ECBHelp"), QString());
-    const QPixmap glyph(QStringLiteral(":/glyphs/help.png"));
-    if (!glyph.isNull()) {
-        ECBHelp->setToolButtonStyle(Qt::ToolButtonIconOnly);
-        ECBHelp->setIcon(QIcon(glyph));
-    } else {
-        // Without the glyph picture a large question mark stands in for it.
-        ECBHelp->setFont(BoldSans(40));
-        ECBHelp->setText(QStringLiteral("?"));
-    }
     ECBHelp->OnStare = [this](QObject *s) { ECBHelpStare(s); };
 
     ApplyLayout(ScreenSize());
@@ -210,7 +196,18 @@ TKbrd::TLayout TKbrd::ComputeLayout(QSize screen, int textHeight)
     l.Write = QRect(kWatchWidth + 20, bottomTop, kWriteWidth, KH);
     l.OK = QRect(SW - kOKWidth - 70, bottomTop, kOKWidth, KH);
     l.Cancel = QRect(SW - kOKWidth - kCancelWidth - 80, bottomTop, kCancelWidth, KH);
-    l.Help = QRect(SW / 2 - kOKWidth / 2, bottomTop, kOKWidth, KH);
+    // The help button is centred as wide as OK, but gives way to Write and Cancel: on a narrow
+    // screen it moves left, then narrows, and where even a narrow one does not fit between
+    // them it goes up into the Caps row above OK, which is free there.
+    const int freeLeft = l.Write.right() + 1 + 10;
+    const int freeRight = l.Cancel.left() - 10;
+    const int helpWidth = std::min(kOKWidth, freeRight - freeLeft);
+    if (helpWidth >= kMinHelpWidth) {
+        const int left = std::clamp(SW / 2 - kOKWidth / 2, freeLeft, freeRight - helpWidth);
+        l.Help = QRect(left, bottomTop, helpWidth, KH);
+    } else {
+        l.Help = QRect(l.OK.left(), capsTop, kOKWidth, KH);
+    }
     return l;
 }
 
@@ -227,8 +224,7 @@ void TKbrd::ApplyLayout(QSize screen)
     ECOK->setGeometry(l.OK);
     ECCancel->setGeometry(l.Cancel);
     ECBHelp->setGeometry(l.Help);
-    const int side = std::clamp(l.KH - 8, 16, 64);
-    ECBHelp->setIconSize(QSize(side, side));
+    ButtonLook::ShowHelpGlyph(ECBHelp);
 }
 
 QString TKbrd::KeyLower(int key)

@@ -18,6 +18,10 @@ namespace {
 
 const QString Section = QStringLiteral("Dwellpaint");
 
+const int DefaultPhase1 = 1000;
+const int DefaultPhase2 = 200;
+const int DefaultPrecision = 5;
+const int DefaultStepSize = 50;
 const int DefaultPrintFactor = 4;
 const int DefaultFontFactor = 5;
 const int MaxUndoCount = 5; // the renderer holds at most UndoCount + 1 = 6 pictures
@@ -56,6 +60,12 @@ QString FormatDecimal(double value)
 }
 
 } // namespace
+
+bool TOptions::ValidDwellTimes(int phase1, int phase2)
+{
+    const qint64 total = qint64(phase1) + phase2;
+    return total >= MinDwellTime && total <= MaxDwellTime && phase2 >= 0 && phase2 < total;
+}
 
 QString ProgramFolder()
 {
@@ -97,9 +107,18 @@ void TOptions::Load()
 {
     const TIniFile ini(FFileName);
 
-    StarePhase1 = ReadInteger(ini, QStringLiteral("StarePhase1"), 1000);
-    StarePhase2 = ReadInteger(ini, QStringLiteral("StarePhase2"), 200);
-    StarePrecision = ReadInteger(ini, QStringLiteral("StarePrecision"), 5);
+    // Values the options window would refuse could lock the user out (a dwell of days, a
+    // precision nothing stays within) with no way to reach that window: they take their
+    // defaults, the two dwell phases together.
+    StarePhase1 = ReadInteger(ini, QStringLiteral("StarePhase1"), DefaultPhase1);
+    StarePhase2 = ReadInteger(ini, QStringLiteral("StarePhase2"), DefaultPhase2);
+    if (!ValidDwellTimes(StarePhase1, StarePhase2)) {
+        StarePhase1 = DefaultPhase1;
+        StarePhase2 = DefaultPhase2;
+    }
+    StarePrecision = ReadInteger(ini, QStringLiteral("StarePrecision"), DefaultPrecision);
+    if (StarePrecision < 0)
+        StarePrecision = DefaultPrecision;
     UndoCount = std::clamp(ReadInteger(ini, QStringLiteral("UndoCount"), 2), 0, MaxUndoCount);
     PaintFont = ini.ReadString(Section, QStringLiteral("PaintFont"), QStringLiteral("Arial"));
     FontFactor = ReadInteger(ini, QStringLiteral("FontFactor"), DefaultFontFactor);
@@ -117,7 +136,9 @@ void TOptions::Load()
     DefaultPath = ini.ReadString(Section, QStringLiteral("DefaultPath"), QString());
     DefaultFileName = ini.ReadString(Section, QStringLiteral("DefaultFileName"), QString());
     RasterWidth = ReadInteger(ini, QStringLiteral("RasterWidth"), 15);
-    StepSize = ReadInteger(ini, QStringLiteral("StepSize"), 50);
+    StepSize = ReadInteger(ini, QStringLiteral("StepSize"), DefaultStepSize);
+    if (StepSize <= 0) // the up/down buttons would not change anything, or run backwards
+        StepSize = DefaultStepSize;
 }
 
 void TOptions::Save()

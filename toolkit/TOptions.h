@@ -29,6 +29,15 @@ public:
     int RasterWidth = 15;
     int StepSize = 50;
 
+    // The bounds of the total dwell time (StarePhase1 + StarePhase2) in ms.
+    static constexpr int MinDwellTime = 100;
+    static constexpr int MaxDwellTime = 5000;
+    // Whether the options window would accept these phases: the total within the bounds, the
+    // warning phase not negative and shorter than the total.
+    static bool ValidDwellTimes(int phase1, int phase2);
+
+    // Reads the file. Dwell times outside ValidDwellTimes, a negative precision and a step
+    // size below 1 take their defaults; the undo count is brought into 0..5.
     void Load();
     // Writes all fifteen keys, then applies the dwell values. A failed write changes nothing
     // on disk and is not reported.

@@ -1,6 +1,7 @@
 #include "TfrmMsg.h"
 #include "RunModal.h"
 
+#include "ButtonLook.h"
 #include "StartHelp.h"
 #include "TECButton.h"
 
@@ -16,19 +17,11 @@ QPointer<TfrmMsg> frmMsg;
 
 namespace {
 
-QFont BoldSans(int pixelSize)
-{
-    QFont font;
-    font.setPixelSize(pixelSize);
-    font.setBold(true);
-    return font;
-}
-
 TECButton *MakeAnswerButton(QWidget *parent, int left)
 {
     auto *button = new TECButton(parent);
     button->setGeometry(left, 104, 105, 49);
-    button->setFont(BoldSans(19));
+    button->setFont(ButtonLook::BoldSans(19));
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     button->CursorStyle = ecsHand;
     button->WatchButton = false;
@@ -55,7 +48,7 @@ TfrmMsg::TfrmMsg(QWidget *owner) : QDialog(owner)
     // Top aligned so that a long message is cut off at the bottom edge.
     lblMessage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblMessage->setTextFormat(Qt::PlainText);
-    lblMessage->setFont(BoldSans(16));
+    lblMessage->setFont(ButtonLook::BoldSans(16));
 
     ECButton1 = MakeAnswerButton(this, 16);
     ECButton2 = MakeAnswerButton(this, 152);
@@ -72,17 +65,7 @@ TfrmMsg::TfrmMsg(QWidget *owner) : QDialog(owner)
     ECBHelp->setGeometry(336, 24, 57, 57);
     ECBHelp->CursorStyle = ecsHand;
     ECBHelp->WatchButton = false;
-    const QPixmap glyph(QStringLiteral(":/glyphs/help.png"));
-    if (!glyph.isNull()) {
-        ECBHelp->setToolButtonStyle(Qt::ToolButtonIconOnly);
-        ECBHelp->setIcon(QIcon(glyph));
-        ECBHelp->setIconSize(QSize(48, 48));
-    } else {
-        // Without the glyph picture a large question mark stands in for it.
-        ECBHelp->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        ECBHelp->setFont(BoldSans(40));
-        ECBHelp->setText(QStringLiteral("?"));
-    }
+    ButtonLook::ShowHelpGlyph(ECBHelp);
     ECBHelp->OnStare = [this](QObject *s) { ECBHelpStare(s); };
 }
 

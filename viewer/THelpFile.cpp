@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -20,15 +21,30 @@ constexpr std::array<char16_t, 32> kHigh = {
 
 // One parsed line of the file.
 struct TFileLine {
-    QByteArray Line;
+    QByteArrayView Line;
     std::array<int, 6> Numbers{};
     int Level = 1;
-    QByteArray Number;
-    QByteArray Title;
-    QByteArray PageFile;
-    QByteArray Keywords;
+    QByteArrayView Number;
+    QByteArrayView Title;
+    QByteArrayView PageFile;
+    QByteArrayView Keywords;
     bool HasKeywords = false;
 };
+
+qsizetype IndexOf(QByteArrayView text, char c, qsizetype from = 0)
+{
+    if (from >= text.size())
+        return -1;
+    const void *found = std::memchr(text.data() + from, c, size_t(text.size() - from));
+    return found ? static_cast<const char *>(found) - text.data() : -1;
+}
+
+// Byte order, as memcmp gives it.
+bool Less(QByteArrayView a, QByteArrayView b)
+{
+    const int c = std::memcmp(a.data(), b.data(), size_t(std::min(a.size(), b.size())));
+    return c < 0 || (c == 0 && a.size() < b.size());
+}
 
 // The file's lines, read one after the other.
 class TLineReader {
@@ -36,18 +52,18 @@ public:
     explicit TLineReader(const QByteArray &data) : FData(data) {}
     bool AtEnd() const { return FPos >= FData.size(); }
     // The next line without its end; an empty line at the end of the file.
-    QByteArray ReadLine()
+    QByteArrayView ReadLine()
     {
         if (AtEnd())
             return {};
-        qsizetype end = FData.indexOf('\n', FPos);
+        qsizetype end = IndexOf(FData, '\n', FPos);
         const qsizetype next = end < 0 ? FData.size() : end + 1;
         if (end < 0)
             end = FData.size();
         qsizetype length = end - FPos;
         if (length > 0 && FData.at(end - 1) == '\r')
             --length;
-        QByteArray line = FData.mid(FPos, length);
+        const QByteArrayView line(FData.constData() + FPos, length);
         FPos = next;
         ++FLineNumber;
         return line;
@@ -62,7 +78,7 @@ private:
 
 // A whole 32-bit integer as the platform's conversion reads it: leading blanks, a sign, then
 // decimal digits, or hexadecimal after "$" or "0x".
-bool ToInteger(const QByteArray &text, int &value)
+bool ToInteger(QByteArrayView text, int &value)
 {
     qsizetype i = 0;
     while (i < text.size() && text.at(i) == ' ')
@@ -104,34 +120,35 @@ bool ToInteger(const QByteArray &text, int &value)
     return true;
 }
 
-QString NotAnInteger(const QByteArray &part)
+QString NotAnInteger(QByteArrayView part)
 {
     return QStringLiteral("'%1' is not a valid integer value").arg(HelpBytesToText(part));
 }
 
 // Fills `fl` from `line`. Returns false with the message when a number part is not an integer.
-bool ParseLine(const QByteArray &line, TFileLine &fl, QString &error)
+bool ParseLine(QByteArrayView line, TFileLine &fl, QString &error)
 {
     fl.Line = line;
-    fl.Number.clear();
-    fl.Title.clear();
-    fl.PageFile.clear();
-    fl.Keywords.clear();
+    fl.Number = {};
+    fl.Title = {};
+    fl.PageFile = {};
+    fl.Keywords = {};
     fl.HasKeywords = false;
 
-    const qsizetype p1 = line.indexOf(';');
+    const qsizetype p1 = IndexOf(line, ';');
     if (p1 < 0) {
         // No number: the level of the line before stays.
         fl.Title = line;
         return true;
     }
-    fl.Number = line.left(p1);
+    fl.Number = line.first(p1);
     fl.Level = 0;
     qsizetype start = 0;
     for (int part = 0; part < 5; ++part) {
         ++fl.Level;
-        const qsizetype dot = fl.Number.indexOf('.', start);
-        const QByteArray text = dot >= 0 ? fl.Number.mid(start, dot - start) : fl.Number.mid(start, 3);
+        const qsizetype dot = IndexOf(fl.Number, '.', start);
+        const QByteArrayView text = dot >= 0 ? fl.Number.sliced(start, dot - start)
+                                             : fl.Number.sliced(start, std::min<qsizetype>(3, fl.Number.size() - start));
         int value = 0;
         if (!ToInteger(text, value)) {
             error = NotAnInteger(text);
@@ -145,18 +162,18 @@ bool ParseLine(const QByteArray &line, TFileLine &fl, QString &error)
         start = dot + 1;
     }
 
-    const qsizetype p2 = line.indexOf(';', p1 + 1);
-    fl.Title = line.mid(p1 + 1, (p2 < 0 ? line.size() : p2) - p1 - 1);
+    const qsizetype p2 = IndexOf(line, ';', p1 + 1);
+    fl.Title = line.sliced(p1 + 1, (p2 < 0 ? line.size() : p2) - p1 - 1);
     if (p2 < 0)
         return true;
-    const qsizetype p3 = line.indexOf(';', p2 + 1);
-    fl.PageFile = line.mid(p2 + 1, (p3 < 0 ? line.size() : p3) - p2 - 1);
+    const qsizetype p3 = IndexOf(line, ';', p2 + 1);
+    fl.PageFile = line.sliced(p2 + 1, (p3 < 0 ? line.size() : p3) - p2 - 1);
     if (p3 < 0)
         return true;
-    const qsizetype open = line.indexOf('[', p3 + 1);
-    const qsizetype close = line.indexOf(']', p3 + 1);
+    const qsizetype open = IndexOf(line, '[', p3 + 1);
+    const qsizetype close = IndexOf(line, ']', p3 + 1);
     if (open >= 0 && close >= 0 && close > open) {
-        fl.Keywords = line.mid(open + 1, close - open - 1);
+        fl.Keywords = line.sliced(open + 1, close - open - 1);
         fl.HasKeywords = !fl.Keywords.isEmpty();
     }
     return true;
@@ -167,24 +184,57 @@ struct TSectionResult {
     TIndex *Index = nullptr;
 };
 
+// One keyword of a line, with its first 16 bytes packed into two numbers that compare like the
+// bytes themselves: most comparisons of the sort then never touch the file's text.
+struct TKey {
+    quint64 Head0 = 0;
+    quint64 Head1 = 0;
+    QByteArrayView Word;
+    THelpText *Text = nullptr;
+    size_t Seq = 0; // file order of the pair, so that an in-place sort keeps equal keywords in it
+
+    TKey(QByteArrayView word, THelpText *text, size_t seq) : Word(word), Text(text), Seq(seq)
+    {
+        const auto *b = reinterpret_cast<const unsigned char *>(word.data());
+        const qsizetype n = word.size();
+        for (qsizetype i = 0; i < 16; ++i) {
+            const quint64 byte = i < n ? b[i] : 0;
+            (i < 8 ? Head0 : Head1) |= byte << (8 * (7 - (i % 8)));
+        }
+    }
+    friend bool operator<(const TKey &a, const TKey &b)
+    {
+        if (a.Head0 != b.Head0)
+            return a.Head0 < b.Head0;
+        if (a.Head1 != b.Head1)
+            return a.Head1 < b.Head1;
+        if (a.Word.size() != b.Word.size() || a.Word.size() > 16) {
+            if (Less(a.Word, b.Word))
+                return true;
+            if (Less(b.Word, a.Word))
+                return false;
+        }
+        return a.Seq < b.Seq;
+    }
+};
+
 // Links the keywords of one section into a sorted list. Sorting the (keyword, text) pairs once
-// keeps the load O(n log n); a stable sort keeps each keyword's texts in file order, which is
-// what adding them one by one to a sorted list would give.
-TIndex *BuildIndex(std::vector<std::pair<QByteArray, THelpText *>> &keys, THelpFile::TStore &store)
+// keeps the load O(n log n); equal keywords keep their file order, which is what adding them
+// one by one to a sorted list would give.
+TIndex *BuildIndex(std::vector<TKey> &keys, THelpFile::TStore &store)
 {
-    std::stable_sort(keys.begin(), keys.end(),
-                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::sort(keys.begin(), keys.end());
     TIndex *first = nullptr;
     TIndex *last = nullptr;
     THelpItem *lastItem = nullptr;
-    for (auto &[keyword, text] : keys) {
+    for (const TKey &key : keys) {
         THelpItem &item = store.Items.emplace_back();
-        item.HelpText = text;
-        if (last && last->Keyword == keyword) {
+        item.HelpText = key.Text;
+        if (last && QByteArrayView(last->Keyword) == key.Word) {
             lastItem->Next = &item;
         } else {
             TIndex &entry = store.Entries.emplace_back();
-            entry.Keyword = keyword;
+            entry.Keyword = key.Word.toByteArray();
             entry.Items = &item;
             entry.Prev = last;
             if (last)
@@ -203,9 +253,9 @@ TIndex *BuildIndex(std::vector<std::pair<QByteArray, THelpText *>> &keys, THelpF
 // from the line after the failing one.
 bool ReadSection(TLineReader &reader, const QByteArray &startLine, const QByteArray &endLine,
                  const QString &folder, THelpFile::TStore &store, const THelpMessageSink &report,
-                 TSectionResult &result)
+                 size_t keyHint, TSectionResult &result)
 {
-    if (reader.ReadLine() != startLine) {
+    if (reader.ReadLine() != QByteArrayView(startLine)) {
         report(QStringLiteral("Syntax error in content file: missing part \"%1\"!").arg(QString::fromLatin1(startLine)));
         return false;
     }
@@ -220,10 +270,11 @@ bool ReadSection(TLineReader &reader, const QByteArray &startLine, const QByteAr
     int previousLevel = 1;
     THelpText *previous = nullptr;
     THelpText *first = nullptr;
-    std::vector<std::pair<QByteArray, THelpText *>> keys;
+    std::vector<TKey> keys;
+    keys.reserve(keyHint);
     while (!reader.AtEnd()) {
-        const QByteArray line = reader.ReadLine();
-        if (line == endLine)
+        const QByteArrayView line = reader.ReadLine();
+        if (line == QByteArrayView(endLine))
             break;
         QString error;
         if (!ParseLine(line, fl, error))
@@ -232,8 +283,12 @@ bool ReadSection(TLineReader &reader, const QByteArray &startLine, const QByteAr
         THelpText &d = store.Texts.emplace_back();
         d.Number = HelpBytesToText(fl.Number);
         d.Title = HelpBytesToText(fl.Title);
-        if (!fl.PageFile.isEmpty())
-            d.PageFile = folder + QLatin1Char('/') + HelpBytesToText(fl.PageFile);
+        if (!fl.PageFile.isEmpty()) {
+            d.PageFile.reserve(folder.size() + 1 + fl.PageFile.size());
+            d.PageFile += folder;
+            d.PageFile += QLatin1Char('/');
+            d.PageFile += HelpBytesToText(fl.PageFile);
+        }
         d.Level = fl.Level;
 
         d.Prev = previous;
@@ -272,8 +327,15 @@ bool ReadSection(TLineReader &reader, const QByteArray &startLine, const QByteAr
         previousLevel = d.Level;
 
         if (fl.HasKeywords) {
-            for (const QByteArray &piece : fl.Keywords.split(','))
-                keys.emplace_back(piece, &d);
+            qsizetype from = 0;
+            for (;;) {
+                const qsizetype comma = IndexOf(fl.Keywords, ',', from);
+                keys.emplace_back(fl.Keywords.sliced(from, (comma < 0 ? fl.Keywords.size() : comma) - from), &d,
+                                  keys.size());
+                if (comma < 0)
+                    break;
+                from = comma + 1;
+            }
         }
     }
     result.First = first;
@@ -290,7 +352,7 @@ THelpMessageSink OrMessageBox(const THelpMessageSink &report)
 
 } // namespace
 
-QString HelpBytesToText(const QByteArray &Bytes)
+QString HelpBytesToText(QByteArrayView Bytes)
 {
     QString text(Bytes.size(), Qt::Uninitialized);
     QChar *out = text.data();
@@ -322,8 +384,10 @@ THelpFile ParseHelpFile(const QByteArray &Data, const QString &Folder, const THe
     const THelpMessageSink report = OrMessageBox(Report);
     THelpFile file;
     TLineReader reader(Data);
+    // Room for every keyword at once: a growing list would copy itself again and again.
+    const size_t keyHint = size_t(Data.count(',') + Data.count('['));
     TSectionResult contents;
-    if (ReadSection(reader, "content", "content_end", Folder, *file.Store, report, contents)) {
+    if (ReadSection(reader, "content", "content_end", Folder, *file.Store, report, keyHint, contents)) {
         file.Content = contents.First;
         file.Index = contents.Index;
     }
@@ -331,7 +395,7 @@ THelpFile ParseHelpFile(const QByteArray &Data, const QString &Folder, const THe
     const size_t entries = file.Store->Entries.size();
     const size_t items = file.Store->Items.size();
     TSectionResult questions;
-    if (ReadSection(reader, "questions", "questions_end", Folder, *file.Store, report, questions))
+    if (ReadSection(reader, "questions", "questions_end", Folder, *file.Store, report, 0, questions))
         file.Questions = questions.First;
     file.Store->Entries.resize(entries);
     file.Store->Items.resize(items);
@@ -403,7 +467,7 @@ int CountIndexEntries(const TIndex *Entry)
 TIndex *FindIndexEntry(const QByteArray &Prefix, TIndex *First)
 {
     for (TIndex *e = First; e; e = e->Next)
-        if (!(e->Keyword.left(Prefix.size()) < Prefix))
+        if (!Less(QByteArrayView(e->Keyword).first(std::min(e->Keyword.size(), Prefix.size())), Prefix))
             return e;
     return nullptr;
 }

@@ -5,6 +5,7 @@
 #include "TIndex.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <deque>
 #include <functional>
@@ -54,5 +55,5 @@ QString TitlePath(const THelpText *Text);
 
 // Code page 1252 to text and back (characters outside it become "?"). The five bytes the code
 // page leaves undefined map to the control characters of the same value, so nothing is lost.
-QString HelpBytesToText(const QByteArray &Bytes);
+QString HelpBytesToText(QByteArrayView Bytes);
 QByteArray HelpTextToBytes(const QString &Text);

@@ -34,7 +34,7 @@ enum TWordId {
     wPard, wQl, wQr, wQc, wQj, wQd, wLi, wRi, wFi, wSb, wSa, wSl, wSlmult, wTx, wTqr, wTqc, wTqdec,
     wCbpat, wLin, wRin,
     // tables
-    wIntbl, wCell, wRow, wTrowd, wCellx, wTrgaph, wTrleft, wTrql, wTrqr, wTrqc, wClcbpat,
+    wIntbl, wItap, wCell, wRow, wTrowd, wCellx, wTrgaph, wTrleft, wTrql, wTrqr, wTrqc, wClcbpat,
     wClbrdr, wTrbrdr, wBrdrStyle, wBrdrNone, wNestcell, wNestrow, wClvertalt, wClvertalc, wClvertalb,
     wClmgf, wClmrg, wClvmgf, wClvmrg,
     // pictures
@@ -72,7 +72,7 @@ const std::unordered_map<std::string_view, TWordId> &Words()
             {"li", wLi}, {"ri", wRi}, {"lin", wLin}, {"rin", wRin}, {"fi", wFi}, {"sb", wSb}, {"sa", wSa},
             {"sl", wSl}, {"slmult", wSlmult}, {"tx", wTx}, {"tb", wTx}, {"tqr", wTqr}, {"tqc", wTqc},
             {"tqdec", wTqdec}, {"cbpat", wCbpat},
-            {"intbl", wIntbl}, {"cell", wCell}, {"row", wRow}, {"trowd", wTrowd}, {"cellx", wCellx},
+            {"intbl", wIntbl}, {"itap", wItap}, {"cell", wCell}, {"row", wRow}, {"trowd", wTrowd}, {"cellx", wCellx},
             {"trgaph", wTrgaph}, {"trleft", wTrleft}, {"trql", wTrql}, {"trqr", wTrqr}, {"trqc", wTrqc},
             {"clcbpat", wClcbpat}, {"clvertalt", wClvertalt}, {"clvertalc", wClvertalc},
             {"clvertalb", wClvertalb}, {"clmgf", wClmgf}, {"clmrg", wClmrg}, {"clvmgf", wClvmgf},
@@ -132,7 +132,7 @@ bool On(const TRtfTokenizer::TToken &t) { return !t.HasParam || t.Param != 0; }
 } // namespace
 
 TRtfReader::TRtfReader(const QByteArray &data, QTextDocument &doc)
-    : FData(data), FDoc(doc), FTokens(data), FCursor(&doc)
+    : FDoc(doc), FTokens(data), FCursor(&doc)
 {
     FStack.reserve(MaxDepth + 1);
 }
@@ -226,9 +226,7 @@ void TRtfReader::Read()
     // A truncated file ends here with groups still open: what was read stays.
     while (!FStack.empty())
         EndGroup();
-    Flush();
-    if (!FInCell)
-        FCursor.setBlockFormat(BlockFormat(FLastPara));
+    FCursor.setBlockFormat(BlockFormat(FLastPara));
 }
 
 // The destination word that opens a group: true when the group is read on, false when it
@@ -259,8 +257,17 @@ void TRtfReader::EndGroup()
     const int depth = int(FStack.size());
     if (closing == dsFontTable && FFontOpen)
         CommitFont();  // "{\f1 Name}" without the closing semicolon
-    if (depth == 1)
-        FLastPara = State().Para;  // the last paragraph may end without \par
+    if (depth == 1) {
+        // The page ends: a table still open is written, and the last paragraph keeps its
+        // format even without a \par.
+        Flush();
+        if (FTableOpen) {
+            if (FInCell)
+                EndCell();
+            CloseTable();
+        }
+        FLastPara = State().Para;
+    }
     FStack.pop_back();
     if (closing == dsPict && depth == FPictDepth) {
         FPictDepth = -1;
@@ -470,6 +477,7 @@ void TRtfReader::Word(const TRtfTokenizer::TToken &t)
     }
     case wCbpat: p.Background = qMax(0, t.Param); return;
     case wIntbl: p.InTable = On(t); return;
+    case wItap: p.InTable = t.Param >= 1; return;  // nesting level: 0 is the page itself
     case wCell: EndCell(); return;
     case wRow: EndRow(); return;
     case wTrowd: FRowDef = TRowDef(); FCellDef = TCellDef(); FBorderTarget = btNone; return;
@@ -643,6 +651,8 @@ void TRtfReader::FinishPicture()
 {
     TPict pict = std::move(FPict);
     FPict = TPict();
+    if (State().Char.Hidden)
+        return;
     const QImage image = TRtfPicture::Decode(pict.Format, pict.Data);
     if (image.isNull())
         return;
@@ -664,7 +674,7 @@ void TRtfReader::FinishPicture()
     format.setName(name);
     format.setWidth(qBound<qreal>(1, w, 10000));
     format.setHeight(qBound<qreal>(1, h, 10000));
-    FCursor.insertImage(format);
+    OutImage(format);
 }
 
 int TRtfReader::CodePageOf(int font) const
@@ -729,7 +739,7 @@ void TRtfReader::Flush()
     TRtfCodePage::Decode(FPendingCodePage, FPendingBytes, FPendingText);
     FPendingBytes.clear();
     if (!FPendingText.isEmpty())
-        FCursor.insertText(FPendingText, CharFormat(FPendingProps));
+        OutText(FPendingText, CharFormat(FPendingProps));
     FPendingText.clear();
     FPending = false;
 }
@@ -742,7 +752,7 @@ void TRtfReader::Prepare()
     if (inTable && !FInCell) {
         Flush();
         EnterCell();
-    } else if (!inTable && FTable) {
+    } else if (!inTable && FTableOpen) {
         Flush();
         CloseTable();
     }
@@ -754,73 +764,60 @@ void TRtfReader::EndParagraph()
         return;
     Prepare();
     Flush();
-    const TParaProps &p = State().Para;
+    const QTextBlockFormat block = BlockFormat(State().Para);
     const QTextCharFormat mark = CharFormat(State().Char);
-    FCursor.setBlockFormat(BlockFormat(p));
-    SetMarkFormat(mark);
-    FCursor.insertBlock(BlockFormat(p), mark);
-}
-
-// The format of the paragraph mark, which sizes an empty line. The first paragraph of a table
-// cell shares its mark with the cell, whose background must survive.
-void TRtfReader::SetMarkFormat(QTextCharFormat mark)
-{
-    if (FTable && FInCell) {
-        mark.clearBackground();
-        FCursor.mergeBlockCharFormat(mark);
-    } else {
-        FCursor.setBlockCharFormat(mark);
+    if (FInCell) {
+        Cell().Ops.push_back({TCellOp::opBlock, {}, mark, block});
+        return;
     }
+    FCursor.setBlockFormat(block);
+    FCursor.setBlockCharFormat(mark);
+    FCursor.insertBlock(block, mark);
 }
 
+// Text, paragraph ends and pictures go to the cursor, or into the open table cell.
+void TRtfReader::OutText(const QString &text, const QTextCharFormat &format)
+{
+    if (FInCell)
+        Cell().Ops.push_back({TCellOp::opText, text, format, {}});
+    else
+        FCursor.insertText(text, format);
+}
+
+void TRtfReader::OutImage(const QTextImageFormat &format)
+{
+    if (FInCell)
+        Cell().Ops.push_back({TCellOp::opImage, {}, format, {}});
+    else
+        FCursor.insertImage(format);
+}
+
+TRtfReader::TCell &TRtfReader::Cell()
+{
+    return FRows.back().Cells[size_t(FCol)];
+}
+
+// Table cells are collected until the table ends and then written into a table made at its
+// full size: a text table that grows row by row costs time in proportion to its size with
+// every row.
 void TRtfReader::EnterCell()
 {
-    if (!FTable) {
-        const int columns = qMax(1, int(FRowDef.Cells.size()));
-        QTextTableFormat format;
-        format.setCellPadding(qMax<qreal>(2, Pixels(FRowDef.Gap)));
-        format.setCellSpacing(0);
-        format.setBorderCollapse(true);
-        bool borders = FRowDef.Borders;
-        for (const TCellDef &cell : FRowDef.Cells)
-            borders = borders || cell.Borders;
-        format.setBorder(borders ? 1 : 0);
-        format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-        format.setBorderBrush(Qt::black);
-        format.setAlignment(FRowDef.Align);
-        if (FRowDef.Align == Qt::AlignLeft && FRowDef.Left > 0)
-            format.setLeftMargin(Pixels(FRowDef.Left));
-        FTable = FCursor.insertTable(1, columns, format);
-        FMergeStart.clear();
-        FRow = 0;
+    if (!FTableOpen) {
+        FTableOpen = true;
+        FRows.clear();
+        FRows.push_back({{}, FRowDef});
         FCol = 0;
         FRowDone = false;
-        ApplyRowDef();
     } else if (FRowDone) {
-        FTable->appendRows(1);
-        FRow = FTable->rows() - 1;
+        FRows.push_back({{}, FRowDef});
         FCol = 0;
         FRowDone = false;
     }
-    if (FCol >= FTable->columns()) {
-        if (FTable->columns() >= MaxColumns)
-            FCol = FTable->columns() - 1;  // a row wider than any table: the rest share the last cell
-        else {
-            FTable->appendColumns(FCol + 1 - FTable->columns());
-            ApplyRowDef();
-        }
-    }
-    QTextTableCell cell = FTable->cellAt(FRow, FCol);
-    if (FCol < int(FRowDef.Cells.size())) {
-        const TCellDef &def = FRowDef.Cells[size_t(FCol)];
-        QTextTableCellFormat format = cell.format().toTableCellFormat();
-        if (const QColor shade = ColorAt(def.Shade); shade.isValid())
-            format.setBackground(shade);
-        if (def.VAlign != Qt::AlignTop)
-            format.setVerticalAlignment(def.VAlign == Qt::AlignVCenter ? QTextCharFormat::AlignMiddle : QTextCharFormat::AlignBottom);
-        cell.setFormat(format);
-    }
-    FCursor = cell.lastCursorPosition();
+    if (FCol >= MaxColumns)
+        FCol = MaxColumns - 1;  // a row wider than any table: the rest share the last cell
+    std::vector<TCell> &cells = FRows.back().Cells;
+    if (int(cells.size()) <= FCol)
+        cells.resize(size_t(FCol) + 1);
     FInCell = true;
 }
 
@@ -833,62 +830,65 @@ void TRtfReader::EndCell()
         EnterCell();
     }
     Flush();
-    FCursor.setBlockFormat(BlockFormat(State().Para));
-    SetMarkFormat(CharFormat(State().Char));
+    TCell &cell = Cell();
+    cell.Block = BlockFormat(State().Para);
+    cell.Mark = CharFormat(State().Char);
     ++FCol;
     FInCell = false;
 }
 
 void TRtfReader::EndRow()
 {
-    if (State().Dest != dsBody || !FTable)
+    if (State().Dest != dsBody || !FTableOpen)
         return;
     Flush();
+    // Word repeats the row's definition just before \row; it is the one that counts.
+    FRows.back().Def = FRowDef;
     FRowDone = true;
     FInCell = false;
-    ApplyRowDef();
-    MergeRow();
 }
 
-// Cells the row definition marks as merged with their left or upper neighbour become one.
-// The merged cells are empty in the file, so nothing moves into the first one.
-void TRtfReader::MergeRow()
+void TRtfReader::CloseTable()
 {
-    const int columns = qMin(FTable->columns(), int(FRowDef.Cells.size()));
-    FMergeStart.resize(size_t(FTable->columns()), -1);
-    for (int column = 0; column < columns; ++column) {
-        const TCellDef &def = FRowDef.Cells[size_t(column)];
-        int &start = FMergeStart[size_t(column)];
-        if (def.Down == mgFirst)
-            start = FRow;
-        else if (def.Down == mgNone)
-            start = -1;
-        else if (start >= 0 && start < FRow)
-            FTable->mergeCells(start, column, FRow - start + 1, 1);
-    }
-    for (int column = 0; column < columns;) {
-        int end = column + 1;
-        if (FRowDef.Cells[size_t(column)].Across == mgFirst)
-            while (end < columns && FRowDef.Cells[size_t(end)].Across == mgNext)
-                ++end;
-        if (end - column > 1)
-            FTable->mergeCells(FRow, column, 1, end - column);
-        column = end;
-    }
-}
+    FTableOpen = false;
+    FInCell = false;
+    FRowDone = false;
+    std::vector<TTableRow> rows = std::move(FRows);
+    FRows.clear();
+    int columns = 1;
+    for (const TTableRow &row : rows)
+        columns = qMax(columns, int(row.Cells.size()));
+    const TRowDef &first = rows.front().Def;
+    // Column widths come from the first row that defines every column, as a word processor
+    // lays out a table from its rows' cell boundaries.
+    const TRowDef *widthDef = &first;
+    for (const TTableRow &row : rows)
+        if (int(row.Def.Cells.size()) >= columns) {
+            widthDef = &row.Def;
+            break;
+        }
 
-// Column widths follow the row definition of the row read last; a table wider than the page
-// is the page's own business, as in the word processor.
-void TRtfReader::ApplyRowDef()
-{
-    if (!FTable)
-        return;
-    QTextTableFormat format = FTable->format();
+    QTextTableFormat format;
+    format.setCellPadding(qMax<qreal>(2, Pixels(first.Gap)));
+    format.setCellSpacing(0);
+    format.setBorderCollapse(true);
+    bool borders = false;
+    for (const TTableRow &row : rows) {
+        borders = borders || row.Def.Borders;
+        for (const TCellDef &cell : row.Def.Cells)
+            borders = borders || cell.Borders;
+    }
+    format.setBorder(borders ? 1 : 0);
+    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    format.setBorderBrush(Qt::black);
+    format.setAlignment(first.Align);
+    if (first.Align == Qt::AlignLeft && first.Left > 0)
+        format.setLeftMargin(Pixels(first.Left));
     QList<QTextLength> widths;
-    int left = FRowDef.Left;
-    for (int column = 0; column < FTable->columns(); ++column) {
-        if (column < int(FRowDef.Cells.size())) {
-            const int right = FRowDef.Cells[size_t(column)].Right;
+    int left = widthDef->Left;
+    for (int column = 0; column < columns; ++column) {
+        if (column < int(widthDef->Cells.size())) {
+            const int right = widthDef->Cells[size_t(column)].Right;
             widths.append(QTextLength(QTextLength::FixedLength, qMax<qreal>(8, Pixels(right - left))));
             left = right;
         } else {
@@ -896,16 +896,91 @@ void TRtfReader::ApplyRowDef()
         }
     }
     format.setColumnWidthConstraints(widths);
-    FTable->setFormat(format);
+
+    QTextTable *table = FCursor.insertTable(int(rows.size()), columns, format);
+    for (int r = 0; r < int(rows.size()); ++r) {
+        const TTableRow &row = rows[size_t(r)];
+        for (int c = 0; c < int(row.Cells.size()); ++c) {
+            QTextTableCell cell = table->cellAt(r, c);
+            if (c < int(row.Def.Cells.size())) {
+                const TCellDef &def = row.Def.Cells[size_t(c)];
+                const QColor shade = ColorAt(def.Shade);
+                if (shade.isValid() || def.VAlign != Qt::AlignTop) {
+                    QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
+                    if (shade.isValid())
+                        cellFormat.setBackground(shade);
+                    if (def.VAlign != Qt::AlignTop)
+                        cellFormat.setVerticalAlignment(def.VAlign == Qt::AlignVCenter ? QTextCharFormat::AlignMiddle
+                                                                                        : QTextCharFormat::AlignBottom);
+                    cell.setFormat(cellFormat);
+                }
+            }
+            WriteCell(cell, row.Cells[size_t(c)]);
+        }
+    }
+    MergeCells(table, rows);
+    FCursor = table->lastCursorPosition();
+    FCursor.movePosition(QTextCursor::NextBlock);
 }
 
-void TRtfReader::CloseTable()
+void TRtfReader::WriteCell(const QTextTableCell &cell, const TCell &content)
 {
-    FCursor = FTable->lastCursorPosition();
-    FCursor.movePosition(QTextCursor::NextBlock);
-    FTable = nullptr;
-    FInCell = false;
-    FRowDone = false;
+    QTextCursor cursor = cell.firstCursorPosition();
+    // The first paragraph's mark is the cell's own format: merge into it so that the cell's
+    // background survives, and keep a highlight from colouring the whole cell.
+    auto setMark = [&cursor, first = cursor.block()](QTextCharFormat mark) {
+        if (cursor.block() == first) {
+            mark.clearBackground();
+            cursor.mergeBlockCharFormat(mark);
+        } else {
+            cursor.setBlockCharFormat(mark);
+        }
+    };
+    for (const TCellOp &op : content.Ops) {
+        switch (op.Kind) {
+        case TCellOp::opText: cursor.insertText(op.Text, op.Char); break;
+        case TCellOp::opImage: cursor.insertImage(op.Char.toImageFormat()); break;
+        case TCellOp::opBlock:
+            cursor.setBlockFormat(op.Block);
+            setMark(op.Char);
+            cursor.insertBlock(op.Block, op.Char);
+            break;
+        }
+    }
+    if (content.Block.isValid()) {
+        cursor.setBlockFormat(content.Block);
+        setMark(content.Mark);
+    }
+}
+
+// Cells the row definitions mark as merged with their upper or left neighbour become one.
+// The merged cells are empty in the file, so nothing moves into the first one.
+void TRtfReader::MergeCells(QTextTable *table, const std::vector<TTableRow> &rows)
+{
+    std::vector<int> downStart(size_t(table->columns()), -1);  // the row a vertical span began in
+    for (int r = 0; r < int(rows.size()); ++r) {
+        const std::vector<TCellDef> &defs = rows[size_t(r)].Def.Cells;
+        const int columns = qMin(table->columns(), int(defs.size()));
+        for (int c = 0; c < table->columns(); ++c) {
+            int &start = downStart[size_t(c)];
+            const TMerge down = c < columns ? defs[size_t(c)].Down : mgNone;
+            if (down == mgFirst)
+                start = r;
+            else if (down == mgNone)
+                start = -1;
+            else if (start >= 0 && start < r)
+                table->mergeCells(start, c, r - start + 1, 1);
+        }
+        for (int c = 0; c < columns;) {
+            int end = c + 1;
+            if (defs[size_t(c)].Across == mgFirst)
+                while (end < columns && defs[size_t(end)].Across == mgNext)
+                    ++end;
+            if (end - c > 1)
+                table->mergeCells(r, c, 1, end - c);
+            c = end;
+        }
+    }
 }
 
 QTextCharFormat TRtfReader::CharFormat(const TCharProps &props) const

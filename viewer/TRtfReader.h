@@ -12,13 +12,14 @@
 #include <QString>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <QTextImageFormat>
+#include <QTextTable>
 #include <QTextOption>
 
 #include <unordered_map>
 #include <vector>
 
 class QTextDocument;
-class QTextTable;
 
 class TRtfReader {
 public:
@@ -87,6 +88,27 @@ private:
         bool Borders = false;
     };
 
+    // What a table cell holds until its table is written.
+    struct TCellOp {
+        enum TKind { opText, opBlock, opImage } Kind;
+        QString Text;
+        QTextCharFormat Char;  // the text's format, the paragraph mark's, or the picture's
+        QTextBlockFormat Block;
+    };
+    struct TCell {
+        std::vector<TCellOp> Ops;
+        QTextBlockFormat Block;  // the last paragraph's, set by \cell
+        QTextCharFormat Mark;
+    };
+    struct TTableRow {
+        std::vector<TCell> Cells;
+        TRowDef Def;
+    };
+
+    TCell &Cell();
+    void WriteCell(const QTextTableCell &cell, const TCell &content);
+    void MergeCells(QTextTable *table, const std::vector<TTableRow> &rows);
+
     struct TPict {
         TRtfPicture::TFormat Format = TRtfPicture::pfUnknown;
         QByteArray Data;
@@ -120,17 +142,15 @@ private:
     void EndCell();
     void EndRow();
     void EnterCell();
-    void SetMarkFormat(QTextCharFormat mark);
     void CloseTable();
-    void ApplyRowDef();
-    void MergeRow();
+    void OutText(const QString &text, const QTextCharFormat &format);
+    void OutImage(const QTextImageFormat &format);
     int CodePageOf(int font) const;
     const TFont *FindFont(int font) const;
     QColor ColorAt(int index) const;
     QTextCharFormat CharFormat(const TCharProps &props) const;
     QTextBlockFormat BlockFormat(const TParaProps &props) const;
 
-    QByteArrayView FData;
     QTextDocument &FDoc;
     TRtfTokenizer FTokens;
     QTextCursor FCursor;
@@ -160,10 +180,9 @@ private:
     int FPictDepth = -1;
     int FPictures = 0;
 
-    QTextTable *FTable = nullptr;
-    bool FInCell = false, FRowDone = false;
-    int FRow = 0, FCol = 0;
-    std::vector<int> FMergeStart;  // per column: the row a vertical merge began in, or -1
+    bool FTableOpen = false, FInCell = false, FRowDone = false;
+    int FCol = 0;
+    std::vector<TTableRow> FRows;
     TRowDef FRowDef;
     TCellDef FCellDef;
     enum { btNone, btCell, btRow } FBorderTarget = btNone;

@@ -10,6 +10,8 @@
 #include <QAudioFormat>
 #include <QAudioSink>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QFrame>
 #include <QMediaDevices>
 #include <QScreen>
@@ -115,7 +117,7 @@ bool TVideoFrm::Execute(const QString &FileName)
     // A video that has gone since its page was shown is reported, not swapped for the
     // video played before.
     if (!QFileInfo::exists(FileName)) {
-        ShowError(FileName, QStringLiteral("the file does not exist"));
+        ShowError(FileName, QStringLiteral("the file is missing"));
         return true;
     }
     VideoFile = FileName;
@@ -146,9 +148,19 @@ bool TVideoFrm::OpenPlayer(const QString &FileName)
 
 void TVideoFrm::ShowError(const QString &FileName, const QString &reason)
 {
-    ShowMsg(parentWidget(),
-            QStringLiteral("The video \"%1\" cannot be played: %2.").arg(QFileInfo(FileName).fileName(), reason),
-            mbsOK, mkError);
+    // The box has room for three short lines: what happened, the name (shortened in the
+    // middle when it is long) and why.
+    QFont font;
+    font.setPixelSize(16);
+    font.setBold(true);
+    int width = 273;
+    if (frmMsg) {
+        font = frmMsg->lblMessage->font();
+        width = frmMsg->lblMessage->width();
+    }
+    const QString name =
+        QFontMetrics(font).elidedText(QFileInfo(FileName).fileName(), Qt::ElideMiddle, width - 8);
+    ShowMsg(parentWidget(), QStringLiteral("Cannot play this video:\n%1\n%2.").arg(name, reason), mbsOK, mkError);
 }
 
 void TVideoFrm::showEvent(QShowEvent *event)
@@ -260,12 +272,20 @@ void TVideoFrm::ReleasePlayer()
         delete FSink;
         FSink = nullptr;
     }
+    FAudioPending.clear();
     FReader.reset(); // stops and joins the decoding thread
     FDecoder.reset();
 }
 
 void TVideoFrm::Tick()
 {
+    if (FAtEnd) {
+        // After the last picture the sound still held here is handed over to the end.
+        FeedAudio();
+        if (!FAudioPending.isEmpty())
+            FTimer.start(20);
+        return;
+    }
     if (!FPlaying || !FReader)
         return;
     const qint64 now = Position();
@@ -275,10 +295,16 @@ void TVideoFrm::Tick()
     }
     FeedAudio();
     if (FReader->Finished()) {
-        // The last picture stays; Play starts the video again from its beginning.
-        StopPlaying();
+        // The last picture stays; Play starts the video again from its beginning. The sound
+        // is not cut: the output plays what it has been given.
+        FClockBase = now;
+        FPlaying = false;
         FAtEnd = true;
         FReader.reset();
+        ECPlay->setEnabled(true);
+        ECStop->setEnabled(false);
+        if (!FAudioPending.isEmpty())
+            FTimer.start(20);
         return;
     }
     const std::optional<qint64> next = FReader->NextTime();
@@ -290,17 +316,19 @@ void TVideoFrm::Tick()
 
 void TVideoFrm::FeedAudio()
 {
+    if (FReader)
+        FAudioPending += FReader->TakeAudio(std::numeric_limits<qsizetype>::max());
     if (!FSink || !FSinkInput) {
-        FReader->TakeAudio(std::numeric_limits<qsizetype>::max()); // nobody listens
+        FAudioPending.clear(); // nobody listens
         return;
     }
     const int frameBytes = FAudioOut.BytesPerFrame();
-    const qsizetype room = FSink->bytesFree() / frameBytes * frameBytes;
+    const qsizetype room = std::min(FSink->bytesFree(), FAudioPending.size()) / frameBytes * frameBytes;
     if (room <= 0)
         return;
-    const QByteArray chunk = FReader->TakeAudio(room);
-    if (!chunk.isEmpty())
-        FSinkInput->write(chunk);
+    const qint64 written = FSinkInput->write(FAudioPending.constData(), room);
+    if (written > 0)
+        FAudioPending.remove(0, written);
 }
 
 void TVideoFrm::ECPlayStare(QObject *)

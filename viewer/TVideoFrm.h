@@ -70,6 +70,7 @@ private:
     TAudioOut FAudioOut;
     QAudioSink *FSink = nullptr;
     QPointer<QIODevice> FSinkInput;
+    QByteArray FAudioPending; // decoded sound the output has had no room for yet
     QTimer FTimer;
     QElapsedTimer FClock;
     qint64 FClockBase = 0;

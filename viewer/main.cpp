@@ -1,9 +1,11 @@
 // Start of the help viewer: the dwell detector, the settings (only the dwell times are used
 // here; the viewer never writes them), then the main window, which loads the help content file
-// named on the command line, and the chooser.
+// named on the command line, the chooser and the video window.
 #include "TControlUnit.h"
 #include "TOptions.h"
 #include "TfrmChooseHelpText.h"
+#include "TVideoFrm.h"
+#include "TfmHelpView.h"
 #include "TfrmMain.h"
 
 #include <QApplication>
@@ -28,6 +30,9 @@ int main(int argc, char **argv)
     // [help file [topic]]: split at blanks by the shell, as given.
     TfrmMain window(QApplication::arguments().mid(1));
     frmChooseHelpText = new TfrmChooseHelpText(&window);
+    // The one video window, reused for every video.
+    auto *video = new TVideoFrm(&window);
+    window.HelpView->PlayVideo = [video](const QString &fileName) { video->Execute(fileName); };
     // Without a window manager a maximise request changes nothing: cover the screen.
     window.setGeometry(window.screen()->geometry());
     window.show();

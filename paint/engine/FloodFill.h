@@ -9,7 +9,5 @@
 // compared as whole 32-bit values). A start outside the image, or a fill equal to the start
 // colour, changes nothing.
 //
-// A span fill: each run of matching pixels in a row is found, filled in one go, and the rows
-// above and below are searched for matching runs only where they have not been searched yet.
 // Returns the box of the pixels it filled (empty when none).
 QRect FloodFill(QImage &image, QPoint start, QRgb fill);

@@ -45,8 +45,8 @@ QFont PaintFont(int pointSize)
     return font;
 }
 
-// NOT (pixel XOR black) with a coverage per channel: each channel goes toward black by its
-// coverage, rounded as the painter rounds when it writes solid black letters.
+// Solid black letters over one channel of a pixel: it goes toward black by the letters'
+// coverage there, rounded as the painter rounds when it writes them.
 inline std::uint32_t DarkenChannel(std::uint32_t d, std::uint32_t coverage)
 {
     const std::uint32_t t = d * (255 - coverage);
@@ -183,7 +183,8 @@ void TPaint::RenderText(QImage &target, const TPaintInfo &Info, bool RubberBand)
         return;
 
     if (RubberBand && ColorToRgb(FSelPen.Color) == 0xFF000000u) {
-        // Measured once per text and size, so a changed text or size leaves nothing behind.
+        // Measured and drawn once per text and size; the saved area is the one of the text now
+        // shown, so a changed text or size leaves nothing behind.
         const TTextCache &c = PreviewText(Info, target);
         const QPoint topLeft = Info.Points[0] - QPoint(c.Width / 2, c.Height / 2);
         FTextHalf = QSize(c.Width / 2, c.Height / 2);
@@ -363,18 +364,6 @@ void TPaint::RemovePreview()
         PasteAt(CurrentPicture(), *FTextSave, FTextArea.topLeft());
         FTextSave.reset();
     }
-}
-
-QRect TPaint::PreviewArea() const
-{
-    QRect area;
-    if (FPreviewFigure) {
-        // The inverting pen is one pixel wide; a margin of two covers its reach past the corners.
-        area = FPreviewFigure->Box().adjusted(-2, -2, 2, 2);
-    }
-    if (FTextSave)
-        area |= FTextArea;
-    return area.intersected(CurrentPicture().rect());
 }
 
 QRegion TPaint::PreviewRegion() const

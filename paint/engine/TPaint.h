@@ -80,9 +80,6 @@ public:
     // The state the preview now on the picture was drawn from; ptWatch when there is none.
     const TPaintInfo &LastPreview() const { return FLastPreview; }
     bool HasTextSave() const { return FTextSave.has_value(); }
-    // Where the preview now on the picture lies, empty when there is none: a move changes the
-    // picture only here and where the previous preview lay.
-    QRect PreviewArea() const;
     // Every pixel the preview now on the picture can have changed: thin strips along a rubber
     // band's outline, the saved text area. Empty when there is none.
     QRegion PreviewRegion() const;

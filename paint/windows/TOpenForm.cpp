@@ -7,7 +7,6 @@
 #include "TControlUnit.h"
 #include "TDwellNote.h"
 #include "TECButton.h"
-#include "TECImage.h"
 #include "TOpenFileListForm1.h"
 #include "TOptions.h"
 #include "TPictureFile.h"
@@ -18,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPixmap>
 #include <QScreen>
 #include <cmath>
 
@@ -74,13 +74,11 @@ TOpenForm::TOpenForm(QWidget *parent) : QDialog(parent)
     ECButton5 = MakeButton(this, QStringLiteral("Cancel"), QRect(16, 256, 165, 65));
     ECButton6 = MakeButton(this, QStringLiteral("OK"), QRect(193, 256, 165, 65));
     ECButton6->setEnabled(false);
-    Image1 = new TECImage(this);
+    Image1 = new QLabel(this);
     Image1->setGeometry(374, 88, PreviewSide, PreviewSide);
-    Image1->Picture() = QImage(PreviewSide, PreviewSide, QImage::Format_RGB32);
-    Image1->Picture().fill(Qt::white);
-    // The preview only shows; it fires nothing.
-    Image1->OnStare = [](QObject *) {};
-    Image1->OnClick = [](QObject *) {};
+    FPreview = QImage(PreviewSide, PreviewSide, QImage::Format_RGB32);
+    FPreview.fill(Qt::white);
+    Image1->setPixmap(QPixmap::fromImage(FPreview));
     Image1->hide();
 
     connect(Edit1, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
@@ -157,7 +155,7 @@ void TOpenForm::Edit1Change()
         Image1->show();
         return;
     }
-    QImage &preview = Image1->Picture();
+    QImage &preview = FPreview;
     preview = QImage(PreviewSide, PreviewSide, QImage::Format_RGB32);
     preview.fill(Qt::white);
     // A file that cannot be decoded leaves the preview empty.
@@ -167,8 +165,8 @@ void TOpenForm::Edit1Change()
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.drawImage(PreviewRect(picture.size(), preview.size()), picture);
     }
+    Image1->setPixmap(QPixmap::fromImage(preview));
     Image1->show();
-    Image1->update();
 }
 
 void TOpenForm::ECButton3Stare(QObject *)

@@ -11,7 +11,6 @@
 class QLabel;
 class QLineEdit;
 class TECButton;
-class TECImage;
 
 // The open dialog: the chosen file's full name, a button into the file browser, and a
 // 233 x 233 preview of the picture.
@@ -44,7 +43,10 @@ public:
     TECButton *ECButton6; // OK
     TECButton *ECButton7; // Watch
     TECButton *ECButton8; // Work
-    TECImage *Image1;
+    // The preview only shows: a plain image, so no dwell cursor suggests it could be chosen.
+    QLabel *Image1;
+    // The picture the preview shows now.
+    const QImage &PreviewPicture() const { return FPreview; }
 
     // The file browser started from `path`; returns the chosen file or empty text.
     std::function<QString(const QString &path)> BrowseFile;
@@ -65,6 +67,9 @@ public:
 protected:
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+
+private:
+    QImage FPreview;
 };
 
 extern TOpenForm *OpenForm;

@@ -20,6 +20,8 @@ namespace {
 constexpr int kDesignWidth = 969;
 constexpr int kDesignHeight = 494;
 constexpr int kHelpDesignLeft = 520;
+constexpr int kButtonDesignWidth = 113;
+constexpr int kCancelDesignWidth = 273;
 
 // Palette picture: cells of 14 x 14 pixels, 2-pixel lines between them, 3-pixel border.
 constexpr int kColumns = 18;
@@ -109,11 +111,23 @@ void TfrmColor::FormResize()
     const int left = ECIColor->x();
     const int top = ECIColor->y();
     ECIColor->resize(std::max(1, w - 2 * left), std::max(1, h - top - left));
-    ECBCancel->move(w - ECBCancel->width() - ECBTransparent->x(), ECBCancel->y());
     // Help keeps its designed distance to the right edge, but never covers the Work button:
     // two overlapping dwell buttons could not both be reached.
     const int anchored = w - (kDesignWidth - kHelpDesignLeft);
-    ECBHelp->move(std::max(anchored, ECBWork->x() + ECBWork->width() + 8), ECBHelp->y());
+    const int afterWork = ECBWork->x() + ECBWork->width() + 8;
+    ECBHelp->setGeometry(std::max(anchored, afterWork), ECBHelp->y(), kButtonDesignWidth, ECBHelp->height());
+    // Cancel keeps its designed distance to the right edge. Where that would cover Help (a
+    // screen narrower than about 1000 pixels), Help becomes a square after Work and Cancel
+    // takes the rest of the row.
+    const int margin = ECBTransparent->x();
+    QRect cancel(w - kCancelDesignWidth - margin, ECBCancel->y(), kCancelDesignWidth, ECBCancel->height());
+    if (cancel.left() <= ECBHelp->geometry().right()) {
+        ECBHelp->setGeometry(afterWork, ECBHelp->y(), ECBHelp->height(), ECBHelp->height());
+        const int left = ECBHelp->geometry().right() + 1 + 8;
+        cancel = QRect(left, cancel.y(), std::max(1, w - margin - left), cancel.height());
+    }
+    ECBCancel->setGeometry(cancel);
+    ButtonLook::ShowHelpGlyph(ECBHelp);
 
     QImage picture(ECIColor->size(), QImage::Format_RGB32);
     QPainter p(&picture);

@@ -37,6 +37,19 @@ int RowHeight(int row)
     return row == kPenSizeRow ? kPenSizeHeight : TfrmTools::ButtonSize;
 }
 
+// From the top of the first row to the foot of the swatches, without gaps.
+constexpr int kRowsExtent = kLayoutBase - 50;
+
+// A designed height on a palette of `height` pixels. Lower than the design the gaps would
+// turn negative and the rows overlap, so that a dwell on the overlap fires the wrong control:
+// there the gaps are 0 and the rows shrink to fit.
+int Fitted(int designed, int height)
+{
+    if (height >= kLayoutBase)
+        return designed;
+    return designed * std::max(height - (kLayoutBase - kRowsExtent), 1) / kRowsExtent;
+}
+
 TECButton *MakeGlyphButton(QWidget *parent, const QString &glyph, const QString &fallback)
 {
     auto *b = new TECButton(parent);
@@ -162,12 +175,11 @@ int TfrmTools::FontFactor()
 
 std::array<int, TfrmTools::RowCount> TfrmTools::RowTops(int height)
 {
-    // Integer division truncates toward zero, also for palettes lower than the design.
-    const int gap = (height - kLayoutBase) / 10;
+    const int gap = std::max(0, (height - kLayoutBase) / 10);
     std::array<int, RowCount> tops{};
     tops[0] = gap;
     for (int row = 2; row <= RowCount; ++row)
-        tops[row - 1] = tops[row - 2] + RowHeight(row - 1) + gap;
+        tops[row - 1] = tops[row - 2] + Fitted(RowHeight(row - 1), height) + gap;
     return tops;
 }
 
@@ -175,9 +187,9 @@ QRect TfrmTools::ControlRect(int height, int row, int column)
 {
     const int top = RowTops(height)[std::clamp(row, 1, RowCount) - 1];
     if (row == kPenSizeRow)
-        return QRect(LeftColumn, top, kPenSizeWidth, kPenSizeHeight);
+        return QRect(LeftColumn, top, kPenSizeWidth, Fitted(kPenSizeHeight, height));
     const int left = column == 0 ? LeftColumn : RightColumn;
-    return QRect(left, top, ButtonSize, row == kSwatchRow ? kSwatchHeight : ButtonSize);
+    return QRect(left, top, ButtonSize, Fitted(row == kSwatchRow ? kSwatchHeight : ButtonSize, height));
 }
 
 void TfrmTools::resizeEvent(QResizeEvent *event)

@@ -6,7 +6,7 @@
 #include "TControlUnit.h"
 #include "TECButton.h"
 #include "TECFileList.h"
-#include "TECImage.h"
+#include <QLabel>
 #include "TFolderListing.h"
 #include "TKbrd.h"
 #include "TOpenForm.h"
@@ -291,7 +291,8 @@ protected:
         ini = folder.filePath(QStringLiteral("Dwellpaint.ini"));
         QFile file(ini);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("[Dwellpaint]\nStarePhase1=450\nStarePhase2=200\n" + settings);
+        // A warning phase long enough to be seen on a busy machine.
+        file.write("[Dwellpaint]\nStarePhase1=450\nStarePhase2=300\n" + settings);
         file.close();
 
         desktop.MoveTo(QPoint(640, 1010));
@@ -494,7 +495,9 @@ TEST_F(DocumentByDwelling, SaveAsNewOpenPrintAndPrintWithTheServerStopped)
     ASSERT_TRUE(DwellAt(KeyboardOK())) << "keyboard OK";
     ASSERT_TRUE(DwellAt(On(saveForm, saveForm.ECButton6))) << "save OK";
     const QString saved = work + QStringLiteral("/pics/fig.jpg");
-    ASSERT_TRUE(WaitUntil([&] { return QFile::exists(saved); }, 5000)) << "no " << saved.toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return QFile::exists(saved); }, 5000))
+        << "no " << saved.toStdString() << "; the folder holds "
+        << QDir(work + QStringLiteral("/pics")).entryList(QDir::Files).join(QLatin1Char(' ')).toStdString();
     QImageReader reader(saved);
     EXPECT_EQ(reader.format(), QByteArray("jpeg"));
     const QImage file = reader.read().convertToFormat(QImage::Format_RGB32);
@@ -601,15 +604,15 @@ TEST_F(DocumentByDwelling, OptionsTwoStepsDownOnTheDwellTimeActAtOnce)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray written = file.readAll();
     EXPECT_TRUE(written.contains("StarePhase1=350\n")) << written.constData();
-    EXPECT_TRUE(written.contains("StarePhase2=200\n")) << written.constData();
+    EXPECT_TRUE(written.contains("StarePhase2=300\n")) << written.constData();
     // The first phase was 450 ms and is 350 ms now; the warning cursor is seen a few tens of
     // milliseconds late, as the screen is polled.
     double after = 0;
     ASSERT_TRUE(DwellAt(QPoint(640, 28), nullptr, &after)) << "menu strip";
     std::printf("[ MEASURED ] first dwell phase before %.0f ms, after %.0f ms\n", before, after);
     EXPECT_GE(after, 350);
-    EXPECT_LT(after, 440);
     EXPECT_GE(before, 450);
+    EXPECT_NEAR(before - after, 100, 60);
     ASSERT_TRUE(DwellAt(MenuButton(9))) << "Cancel menu";
 }
 

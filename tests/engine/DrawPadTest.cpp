@@ -1,11 +1,18 @@
 // The drawing pad: pointer moves and dwells turned into rubber bands, points and figures.
+#include "PadDisplay.h"
 #include "ScopedDetector.h"
 #include "TECDrawPad.h"
+#include "TOptions.h"
 
 #include <QColor>
 #include <QCoreApplication>
+#include <QBackingStore>
 #include <QPaintEvent>
+#include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace {
 
@@ -218,6 +225,160 @@ TEST_F(DrawPad, MovesRepaintEveryChangedPixelAndLittleElse)
         pad.removeEventFilter(&recorder);
         pad.PaintInfo.SetTool(ptWatch);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The displayed image as a full redraw makes it: the picture 1:1 on white of the pad's size,
+// with the raster marks.
+QImage FullDisplay(const QImage &picture, QSize pad, int raster)
+{
+    QImage display(pad, QImage::Format_RGB32);
+    display.fill(0xFF00FF00u);
+    ShowPicture(picture, display);
+    DrawRaster(display, raster);
+    return display;
+}
+
+// What has been painted into the window's backing store (an image on the offscreen platform).
+QImage BackingStoreImage(QWidget &widget)
+{
+    QBackingStore *store = widget.backingStore();
+    QPaintDevice *device = store ? store->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image)
+        return {};
+    return static_cast<QImage *>(device)->convertToFormat(QImage::Format_RGB32);
+}
+
+TEST_F(DrawPad, GoingToWatchModeTakesTheBandOff)
+{
+    struct Case {
+        TPaintTool tool;
+        bool firstPoint;
+    };
+    const Case cases[] = {{ptRectangle, true}, {ptEllipse, true}, {ptPolyline, true}, {ptRubber, false}, {ptText, false}};
+    pad.PaintInfo.Text = QStringLiteral("Band");
+    pad.PaintInfo.FontSize = 30;
+    int first = 100;
+    for (const Case &c : cases) {
+        pad.PaintInfo.SetTool(c.tool);
+        const QImage before = pad.Paint().CurrentPicture().copy();
+        first += 20; // never a repeated dwell on the previous case's point
+        if (c.firstPoint)
+            DwellAt(first, 150);
+        pad.EyeMouseMove({}, 420, 330);
+        ASSERT_FALSE(pad.Paint().CurrentPicture() == before) << int(c.tool) << ": a band is on the picture";
+        pad.PaintInfo.SetTool(ptWatch);
+        EXPECT_TRUE(pad.Paint().CurrentPicture() == before) << int(c.tool) << ": the band stayed";
+        // The marks stay until the next move, as they do after any tool change.
+        EXPECT_TRUE(pad.DisplayedImage() == FullDisplay(before, pad.size(), pad.Raster))
+            << int(c.tool) << ": the shown image still has it";
+        pad.EyeMouseMove({}, 100, 100); // moves in watch mode bring nothing back
+        EXPECT_TRUE(pad.Paint().CurrentPicture() == before) << int(c.tool);
+    }
+}
+
+// A picture of another size than the pad: the pad keeps its size, shows the picture at its
+// top-left corner (white beyond it), and its raster covers the whole pad.
+TEST_F(DrawPad, PictureOfAnotherSizeIsShownInThePadsSize)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (QSize size : {QSize(300, 200), QSize(1000, 700)}) {
+        QImage file(size, QImage::Format_RGB32);
+        file.fill(0xFF2040A0u);
+        const QString name = dir.filePath(QStringLiteral("picture.bmp"));
+        ASSERT_TRUE(file.save(name, "BMP"));
+        pad.Paint().LoadFromFile(name);
+        pad.ShowCurrentPicture();
+        SCOPED_TRACE(size.width());
+        EXPECT_EQ(pad.DisplayedImage().size(), QSize(800, 600));
+        EXPECT_EQ(pad.DisplayedImage().pixel(5, 5), 0xFF2040A0u);
+        EXPECT_EQ(pad.DisplayedImage().pixel(799, 599), size.width() > 800 ? 0xFF2040A0u : 0xFFFFFFFFu);
+        pad.PaintInfo.SetTool(ptRubber);
+        pad.EyeMouseMove({}, 100, 100);
+        EXPECT_TRUE(ShownBlack(795, 585)) << "raster mark beyond the picture";
+        EXPECT_TRUE(pad.DisplayedImage() == FullDisplay(pad.Paint().CurrentPicture(), pad.size(), 15));
+        pad.PaintInfo.SetTool(ptWatch);
+    }
+}
+
+// The pad updates only what changed; after any sequence of moves, dwells, tool changes and
+// undo steps it must show exactly what a full redraw shows, and so must the window.
+class DrawPadDisplay : public ::testing::Test {
+protected:
+    DrawPadDisplay() : saved(Options), settings(QStringLiteral("/nonexistent/dwell-display-test.ini"))
+    {
+        settings.PicWidth = 360;
+        settings.PicHeight = 270;
+        Options = &settings;
+    }
+    ~DrawPadDisplay() override { Options = saved; }
+
+    TOptions *saved;
+    TOptions settings;
+};
+
+TEST_F(DrawPadDisplay, PartialUpdatesShowWhatAFullRedrawShowsAfterRandomUseOfEveryTool)
+{
+    ScopedDetector detector;
+    TECDrawPad pad;
+    pad.resize(360, 270);
+    pad.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pad));
+    const TPaintTool tools[] = {ptCircle,   ptEllipse,      ptSquare,        ptRectangle, ptPolygon,
+                                ptLine,     ptPolyline,     ptRubber,        ptFloodFill, ptText,
+                                ptWatch,    ptEdgePipette,  ptFillPipette};
+    std::mt19937 random(11);
+    // The marks a full redraw has: those of the last move, none after a completed figure or
+    // after the picture has been shown afresh.
+    int shownRaster = 0;
+    int figures = 0;
+    pad.SetOnPictureChange([&](QObject *) {
+        shownRaster = 0;
+        ++figures;
+    });
+    for (int step = 0; step < 1500; ++step) {
+        const unsigned roll = random() % 100;
+        const char *what;
+        if (roll < 55) {
+            pad.EyeMouseMove({}, int(random() % 380) - 10, int(random() % 290) - 10);
+            shownRaster = pad.PaintInfo.Tool != ptWatch && pad.Raster > 0 ? pad.Raster : 0;
+            what = "move";
+        } else if (roll < 75) {
+            pad.Stare(nullptr);
+            what = "dwell";
+        } else if (roll < 88) {
+            pad.PaintInfo.SetTool(tools[random() % std::size(tools)]);
+            pad.PaintInfo.Text = random() % 2 ? QStringLiteral("Tg") : QStringLiteral("Wide text");
+            pad.PaintInfo.FontSize = int(5 + random() % 40);
+            pad.PaintInfo.Brush->Color = TColor(random() & 0xFFFFFF);
+            pad.PaintInfo.Brush->Style = random() % 4 ? bsSolid : bsClear;
+            pad.PaintInfo.Pen->Color = TColor(random() & 0xFFFFFF);
+            what = "tool";
+        } else if (roll < 92) {
+            pad.PaintInfo.Hold = !pad.PaintInfo.Hold;
+            what = "hold";
+        } else if (roll < 95) {
+            pad.Raster = int(random() % 3) * 7;
+            what = "raster";
+        } else if (roll < 98) {
+            pad.PaintInfo.Pen->Width = int(1 + random() % 12);
+            what = "width";
+        } else {
+            pad.Paint().Undo();
+            pad.ShowCurrentPicture();
+            shownRaster = 0;
+            what = "undo";
+        }
+        const QImage expected = FullDisplay(pad.Paint().CurrentPicture(), pad.size(), shownRaster);
+        ASSERT_TRUE(pad.DisplayedImage() == expected) << "step " << step << " after " << what;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        ASSERT_TRUE(BackingStoreImage(pad) == expected) << "step " << step << " after " << what << ": not repainted";
+    }
+    EXPECT_GT(figures, 20);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "FloodFill.h"
 
 #include <deque>
+#include <functional>
 
 namespace {
 
@@ -184,6 +185,72 @@ TEST(FloodFill, StopsAtANeighbourColourThatDiffersInOneBit)
     FloodFill(image, QPoint(20, 3), 0xFF123456u);
     FloodFill(image, QPoint(0, 0), 0xFF0000FFu);
     EXPECT_TRUE(image == before);
+}
+
+// Pictures on which a fill must follow long corridors, cross the borders of the fill's
+// 64-pixel words, and branch at every pixel; each is compared with the plain fill, and the box
+// the fill reports must be the box of the pixels it changed.
+TEST(FloodFill, FollowsCorridorsAndWordBordersAndReportsItsBox)
+{
+    constexpr QRgb Wall = 0xFF000000u, Open = 0xFFFFFFFFu, Fill = 0xFF3060C0u;
+    struct Case {
+        const char *name;
+        int width, height;
+        std::function<bool(int x, int y)> wall;
+        QPoint start;
+    };
+    std::mt19937 random(5);
+    std::vector<bool> dots(200 * 90);
+    for (size_t i = 0; i < dots.size(); ++i)
+        dots[i] = random() % 100 < 30;
+    const Case cases[] = {
+        // 7-pixel vertical corridors joined at the bottom and the top in turn.
+        {"vertical corridors", 130, 40, [](int x, int y) { return x % 8 == 7 && ((x / 8) % 2 ? y >= 2 : y < 38); },
+         {0, 0}},
+        // Horizontal corridors joined at the left and the right in turn.
+        {"horizontal corridors", 150, 41,
+         [](int x, int y) { return y % 4 == 3 && ((y / 4) % 2 ? x >= 2 : x < 148); }, {149, 40}},
+        // Runs that end exactly at word borders, and walls one pixel either side of them.
+        {"word borders", 200, 30, [](int x, int y) { return (x == 63 || x == 128 || x == 191) && y != 15; }, {5, 5}},
+        {"one column", 1, 50, [](int, int y) { return y == 30; }, {0, 3}},
+        {"scattered dots", 200, 90, [&](int x, int y) { return bool(dots[size_t(y * 200 + x)]); }, {100, 45}},
+        {"start beside a closed pocket", 70, 70,
+         [](int x, int y) { return (x == 20 || x == 40 || y == 20 || y == 40) && x >= 20 && x <= 40 && y >= 20 && y <= 40; },
+         {69, 0}},
+    };
+    for (const Case &c : cases) {
+        QImage image(c.width, c.height, QImage::Format_RGB32);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                image.setPixel(x, y, c.wall(x, y) ? Wall : Open);
+        image.setPixel(c.start, Open);
+        const QImage expected = ReferenceFill(image, c.start, Fill);
+        QRect changed;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                if (expected.pixel(x, y) != image.pixel(x, y))
+                    changed |= QRect(x, y, 1, 1);
+        const QRect box = FloodFill(image, c.start, Fill);
+        EXPECT_TRUE(image == expected) << c.name;
+        EXPECT_EQ(box, changed) << c.name;
+        // Filling again with the same colour changes nothing and reports nothing.
+        EXPECT_TRUE(FloodFill(image, c.start, Fill).isEmpty()) << c.name;
+        EXPECT_TRUE(image == expected) << c.name;
+    }
+}
+
+// Fills one after the other on pictures of different widths leave nothing behind for the next.
+TEST(FloodFill, SuccessiveFillsOfDifferentPicturesAreIndependent)
+{
+    for (int width : {300, 70, 129, 300}) {
+        QImage image(width, 50, QImage::Format_RGB32);
+        image.fill(0xFFFFFFFFu);
+        for (int y = 0; y < 50; ++y)
+            image.setPixel(width / 2, y, 0xFF000000u);
+        const QImage expected = ReferenceFill(image, QPoint(width - 1, 49), 0xFF00FF00u);
+        FloodFill(image, QPoint(width - 1, 49), 0xFF00FF00u);
+        EXPECT_TRUE(image == expected) << width;
+    }
 }
 
 TEST_F(EngineTest, FloodFillToolFillsWithTheBrushUnlessItIsTransparent)

@@ -4,6 +4,8 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 
 QImage White(int width, int height)
@@ -62,12 +64,49 @@ TEST(PadDisplay, ShowPictureCopiesWithoutSharingSoMarksNeverReachThePicture)
     DrawRaster(display, 15);
     EXPECT_EQ(BlackPixels(picture), 0);
 
-    // A display of another size keeps its size and takes the overlapping part.
-    QImage small = White(50, 300);
-    ShowPicture(picture, small);
-    EXPECT_EQ(small.size(), QSize(50, 300));
-    EXPECT_EQ(small.pixel(10, 10), 0xFF123456u);
-    EXPECT_EQ(small.pixel(10, 200), 0xFFFFFFFFu);
+    // A display of another size keeps its size and takes the overlapping part; beyond the
+    // picture it is white, whatever it showed before.
+    QImage tall(50, 300, QImage::Format_RGB32);
+    tall.fill(0xFF00FF00u);
+    ShowPicture(picture, tall);
+    EXPECT_EQ(tall.size(), QSize(50, 300));
+    EXPECT_EQ(tall.pixel(10, 10), 0xFF123456u);
+    EXPECT_EQ(tall.pixel(10, 200), 0xFFFFFFFFu);
+    EXPECT_EQ(tall.pixel(49, 99), 0xFFFFFFFFu);
+}
+
+// Bringing the display up to date part by part must give what one whole update gives, and
+// touch nothing outside the parts.
+TEST(PadDisplay, UpdatesOfAnAreaMatchTheWholeUpdateThereAndNothingElse)
+{
+    QImage picture(90, 70, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, 0xFF000000u | uint(x * 2654435761u + y * 40503u) >> 8);
+    const QImage stale = [] {
+        QImage image(120, 80, QImage::Format_RGB32);
+        image.fill(0xFF00FF00u);
+        return image;
+    }();
+    std::mt19937 random(3);
+    for (int raster : {1, 2, 3, 15, 0}) {
+        QImage whole = stale.copy();
+        ShowPicture(picture, whole);
+        DrawRaster(whole, raster);
+        for (int i = 0; i < 40; ++i) {
+            const QRect area(int(random() % 130) - 5, int(random() % 90) - 5, int(random() % 40), int(random() % 40));
+            QImage part = stale.copy();
+            ShowPicture(picture, part, area);
+            DrawRaster(part, raster, area);
+            for (int y = 0; y < part.height(); ++y)
+                for (int x = 0; x < part.width(); ++x) {
+                    const QRgb want = area.contains(x, y) ? whole.pixel(x, y) : stale.pixel(x, y);
+                    ASSERT_EQ(part.pixel(x, y), want) << "raster " << raster << " area " << area.x() << ","
+                                                      << area.y() << " " << area.width() << "x" << area.height()
+                                                      << " at " << x << "," << y;
+                }
+        }
+    }
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // The rubber-band preview: drawn into the picture with an inverting pen and removed exactly.
 #include "EngineFixture.h"
 
+#include <QFontMetrics>
 #include <QPainter>
+#include <algorithm>
 
 namespace {
 
@@ -250,6 +252,105 @@ TEST_F(EngineTest, OldTextAreaIsNotDrawnBackAfterTheToolChanged)
     paint.Preview(info);
     EXPECT_EQ(ColorAt(paint.CurrentPicture(), 200, 200), RGBToColor(255, 0, 0));
     EXPECT_TRUE(paint.CurrentPicture().copy(0, 0, 400, 400) == withRectangle.copy(0, 0, 400, 400));
+}
+
+} // namespace
+
+namespace {
+
+// A text size of 0 (none chosen yet) must not fall back to some default size.
+TEST_F(EngineTest, TextOfSizeZeroWritesNothing)
+{
+    TPaint paint;
+    FillNoise(paint.CurrentPicture(), 3);
+    const QImage original = paint.CurrentPicture().copy();
+    TPaintInfo info;
+    Place(info, ptText, {});
+    info.Text = QStringLiteral("Hello");
+    info.FontSize = 0;
+    info.Points[0] = QPoint(200, 150);
+    paint.Preview(info);
+    EXPECT_TRUE(paint.CurrentPicture() == original) << "no preview letters";
+    info.Count = 1;
+    paint.Commit(info);
+    EXPECT_TRUE(paint.CurrentPicture() == original) << "no letters written";
+    EXPECT_EQ(paint.UndoSteps(), 1) << "the dwell still counts as a figure";
+}
+
+// Preview letters are drawn once and then moved: wherever they go they must look like letters
+// drawn there (the painter's own rasterising differs by a few levels at some places), and a
+// new text or size must show at once.
+TEST_F(EngineTest, MovedPreviewLettersMatchLettersDrawnInPlace)
+{
+    Settings->PaintFont = QStringLiteral("Arial");
+    TPaint paint;
+    FillNoise(paint.CurrentPicture(), 4);
+    const QImage original = paint.CurrentPicture().copy();
+    TPaintInfo info;
+    Place(info, ptText, {});
+    struct Case {
+        const char *text;
+        int size;
+        QPoint at;
+    };
+    const Case cases[] = {{"Tg", 5, {100, 100}},          {"Dwell text", 12, {400, 300}}, {"Dwell text", 12, {401, 333}},
+                          {"Dwell text", 40, {395, 290}}, {"Wj", 72, {10, 590}},          {"Wj", 72, {417, 203}},
+                          {"Ay", 125, {600, 400}},        {"Ay", 125, {603, 407}}};
+    for (const Case &c : cases) {
+        info.Text = QString::fromLatin1(c.text);
+        info.FontSize = c.size;
+        info.Points[0] = c.at;
+        paint.Preview(info);
+
+        QImage expected = original.copy();
+        {
+            QFont font(QStringLiteral("Arial"));
+            font.setPointSize(c.size);
+            const QFontMetrics fm(font, &expected);
+            const QPoint topLeft = c.at - QPoint(fm.horizontalAdvance(info.Text) / 2, fm.height() / 2);
+            QPainter p(&expected);
+            p.setFont(font);
+            p.setPen(Qt::black);
+            p.drawText(topLeft + QPoint(0, fm.ascent()), info.Text);
+        }
+        const QImage &shown = paint.CurrentPicture();
+        int letterPixels = 0, differing = 0, worst = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QRgb a = expected.pixel(x, y), b = shown.pixel(x, y);
+                letterPixels += a != original.pixel(x, y);
+                if (a != b) {
+                    ++differing;
+                    worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                      std::abs(qBlue(a) - qBlue(b))});
+                }
+            }
+        SCOPED_TRACE(std::string(c.text) + " " + std::to_string(c.size));
+        EXPECT_GT(letterPixels, 10);
+        EXPECT_LE(worst, 4);
+        EXPECT_LE(differing, letterPixels / 50);
+    }
+    TPaintInfo pipette; // its preview takes the letters off and draws nothing
+    Place(pipette, ptEdgePipette, {});
+    paint.Preview(pipette);
+    EXPECT_TRUE(paint.CurrentPicture() == original) << "the last letters came off exactly";
+}
+
+TEST_F(EngineTest, PictureSizeIsBroughtWithinOneToTheLargestSide)
+{
+    struct Case {
+        int width, height;
+        QSize size;
+    };
+    const Case cases[] = {{800, 600, {800, 600}}, {0, -5, {1, 1}}, {20000, 3, {16384, 3}}, {7, 99999, {7, 16384}}};
+    for (const Case &c : cases) {
+        Settings->PicWidth = c.width;
+        Settings->PicHeight = c.height;
+        EXPECT_EQ(TPaint::PictureSize(), c.size) << c.width << " x " << c.height;
+    }
+    Settings->PicWidth = 0;
+    Settings->PicHeight = 3;
+    EXPECT_EQ(TPaint().CurrentPicture().size(), QSize(1, 3)) << "the renderer uses the same bounds";
 }
 
 } // namespace

@@ -3,8 +3,10 @@
 #include "TControlUnit.h"
 #include "TECButton.h"
 #include "TECImage.h"
+#include "TWindowWatch.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -176,6 +178,121 @@ TEST_F(DwellControls, DwellOnAButtonRunsItsHandlerWithTheDetectorAsSender)
     unit->TimerTick();
     EXPECT_EQ(sender, unit);
     EXPECT_EQ(button->CursorId(), crStareHand);
+}
+
+// A window that appears under a pointer the user did not move must not fire the control
+// beneath it: the user never looked at that control. It counts once the pointer has moved
+// more than the precision since the window appeared; after that it fires, and fires again,
+// as any control does.
+TEST_F(DwellControls, AWindowShownUnderAStillPointerCountsOnlyAfterTheNextMove)
+{
+    window.setGeometry(100, 100, 400, 300);
+    auto *button = new TECButton(&window);
+    button->setGeometry(10, 10, 80, 40);
+    int fired = 0;
+    button->OnStare = [&](QObject *) { ++fired; };
+    auto restAt = [&](QPoint local) {
+        pointer->pos = button->mapToGlobal(local);
+        button->EyeMouseMove({}, local.x(), local.y());
+    };
+    auto dwell = [&] {
+        for (int tick = 0; tick < 2; ++tick)
+            unit->TimerTick();
+    };
+
+    pointer->pos = button->mapToGlobal(QPoint(30, 20));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    restAt(QPoint(30, 20)); // the enter report of the new window
+    EXPECT_TRUE(unit->Held());
+    EXPECT_EQ(unit->TimerInterval(), 0);
+    dwell();
+    restAt(QPoint(35, 25)); // within the precision: still not aimed at
+    dwell();
+    EXPECT_EQ(fired, 0) << "fired under a pointer that never moved";
+
+    restAt(QPoint(36, 20)); // six pixels from where the window appeared
+    EXPECT_FALSE(unit->Held());
+    EXPECT_EQ(unit->TimerInterval(), 1000);
+    dwell();
+    EXPECT_EQ(fired, 1);
+    dwell();
+    EXPECT_EQ(fired, 2) << "resting on goes on firing";
+
+    // Shown again under the same still pointer, while the detector still counts on the button.
+    window.hide();
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_GT(unit->TimerInterval(), 0);
+    dwell();
+    EXPECT_EQ(fired, 2) << "a window shown again fired under the still pointer";
+    restAt(QPoint(36, 30));
+    dwell();
+    EXPECT_EQ(fired, 3);
+}
+
+// A move anywhere counts, also over parts of the window that are no dwell control.
+TEST_F(DwellControls, AMoveOverTheWindowOutsideItsControlsAlsoArmsIt)
+{
+    window.setGeometry(100, 100, 400, 300);
+    auto *button = new TECButton(&window);
+    button->setGeometry(10, 10, 80, 40);
+    pointer->pos = button->mapToGlobal(QPoint(30, 20));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QTest::mouseMove(&window, QPoint(300, 200));
+    QTest::mouseMove(button, QPoint(30, 20));
+    EXPECT_FALSE(unit->Held());
+    EXPECT_EQ(unit->Current(), static_cast<IEyeControl *>(button));
+    EXPECT_EQ(unit->TimerInterval(), 1000);
+}
+
+// When another program's window has taken the focus and gone, no window of ours is active
+// and nothing could fire: a move over a dwell control activates the topmost of our windows
+// (the modal one while it is open), never one that lies behind a modal window. The headless
+// platform cannot take the focus away from a window, so this checks the choice; the
+// end-to-end tests check the activation under a real X server.
+TEST_F(DwellControls, WithNoWindowActiveTheWindowToActivateIsTheTopmostOne)
+{
+    window.setGeometry(0, 0, 400, 300);
+    auto *button = new TECButton(&window);
+    button->setGeometry(10, 10, 80, 40);
+    QDialog modal(&window);
+    modal.setGeometry(500, 0, 300, 200);
+    auto *close = new TECButton(&modal);
+    close->setGeometry(10, 10, 80, 40);
+    QWidget hidden;
+    auto *unseen = new TECButton(&hidden);
+
+    window.show();
+    QApplication::setActiveWindow(&window);
+    EXPECT_EQ(TWindowWatch::WindowToActivate(button), nullptr) << "one of ours is active: nothing to do";
+    QApplication::setActiveWindow(nullptr);
+    EXPECT_EQ(TWindowWatch::WindowToActivate(button), &window);
+    EXPECT_EQ(TWindowWatch::WindowToActivate(unseen), nullptr) << "a hidden window stays hidden";
+
+    modal.setWindowModality(Qt::ApplicationModal);
+    modal.show();
+    QApplication::setActiveWindow(nullptr);
+    EXPECT_EQ(TWindowWatch::WindowToActivate(button), nullptr) << "a window behind the modal one";
+    EXPECT_EQ(TWindowWatch::WindowToActivate(close), &modal);
+    modal.hide();
+}
+
+// The design's buttons never take the keyboard focus: Tab and Space must not fire one.
+TEST_F(DwellControls, ButtonsNeverTakeTheKeyboardFocus)
+{
+    auto *button = new TECButton(&window);
+    button->setGeometry(10, 10, 80, 40);
+    int fired = 0;
+    button->OnStare = [&](QObject *) { ++fired; };
+    window.show();
+    QApplication::setActiveWindow(&window);
+    EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
+    QTest::keyClick(&window, Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, Qt::Key_Space);
+    EXPECT_FALSE(button->hasFocus());
+    EXPECT_EQ(fired, 0);
 }
 
 } // namespace

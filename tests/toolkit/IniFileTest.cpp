@@ -90,12 +90,95 @@ TEST_F(IniFileTest, UnchangedValuesLeaveTheFileUntouched)
     EXPECT_EQ(ReadFile().toStdString(), before.toStdString());
 }
 
-TEST_F(IniFileTest, CharactersOutsideTheCodePageBecomeQuestionMarks)
+// Which encoding a file is read in, and that a save keeps every character: code page 1252
+// while everything fits, UTF-8 with a byte-order mark otherwise.
+TEST_F(IniFileTest, EncodingsReadAndWrittenSoThatEveryCharacterSurvives)
 {
+    const QString lodz = QStringLiteral("/home/anna/\u0141\u00F3d\u017A");
+    const QString pictures = QStringLiteral("\u041A\u0430\u0440\u0442\u0438\u043D\u043A\u0438");
+    const struct {
+        const char *Name;
+        QByteArray File;
+        QString Read;       // the value of S/K as read
+        QString Written;    // a value written to S/K afterwards
+        QByteArray Result;  // the file after the write
+    } cases[] = {
+        {"bom, then code page 1252 on save", "\xEF\xBB\xBF[S]\r\nK=Bild_\xC3\xBC\r\n", QStringLiteral("Bild_\u00FC"),
+         QStringLiteral("x\u20AC"), "[S]\r\nK=x\x80\r\n"},
+        {"valid UTF-8 without a bom", "[S]\nK=Bild_\xC3\xBC\n", QStringLiteral("Bild_\u00FC"), QStringLiteral("y"),
+         "[S]\nK=y\n"},
+        {"code page 1252", "[S]\nK=Bild_\xFC\x80\n", QStringLiteral("Bild_\u00FC\u20AC"), QStringLiteral("\u0160"),
+         "[S]\nK=\x8A\n"},
+        {"a folder outside the code page", "[S]\nK=\xE4\n", QStringLiteral("\u00E4"), lodz,
+         "\xEF\xBB\xBF[S]\nK=" + lodz.toUtf8() + "\n"},
+        {"other lines keep their characters when the file turns UTF-8", "[S]\nK=1\nOther=\xE4\x80\n",
+         QStringLiteral("1"), pictures, "\xEF\xBB\xBF[S]\nK=" + pictures.toUtf8() + "\nOther=\xC3\xA4\xE2\x82\xAC\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        WriteFile(c.File);
+        TIniFile ini(Path);
+        EXPECT_EQ(ini.ReadString(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("default")), c.Read);
+        ini.WriteString(QStringLiteral("S"), QStringLiteral("K"), c.Written);
+        ASSERT_TRUE(ini.UpdateFile());
+        EXPECT_EQ(ReadFile().toStdString(), c.Result.toStdString());
+        EXPECT_EQ(TIniFile(Path).ReadString(QStringLiteral("S"), QStringLiteral("K"), QString()), c.Written);
+    }
+}
+
+// A byte-order mark in front of the first section must not hide it: the save would add a
+// second one.
+TEST_F(IniFileTest, ByteOrderMarkInFrontOfTheSectionIsNoPartOfItsName)
+{
+    WriteFile("\xEF\xBB\xBF[Dwellpaint]\nStarePhase1=700\n");
     TIniFile ini(Path);
-    ini.WriteString(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("a\u4E2Db\u0160"));
-    EXPECT_TRUE(ini.UpdateFile());
-    EXPECT_EQ(ReadFile().toStdString(), "[S]\nK=a?b\x8A\n");
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Dwellpaint"), QStringLiteral("StarePhase1"), QString()),
+              QStringLiteral("700"));
+    ini.WriteString(QStringLiteral("Dwellpaint"), QStringLiteral("StepSize"), QStringLiteral("50"));
+    ASSERT_TRUE(ini.UpdateFile());
+    EXPECT_EQ(ReadFile().toStdString(), "[Dwellpaint]\nStarePhase1=700\nStepSize=50\n");
+}
+
+TEST_F(IniFileTest, LoneCarriageReturnsEndLinesAndStayAsTheyAre)
+{
+    WriteFile("[S]\rA=1\rB=2\r");
+    TIniFile ini(Path);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("S"), QStringLiteral("A"), QString()), QStringLiteral("1"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("S"), QStringLiteral("B"), QString()), QStringLiteral("2"));
+    ini.WriteString(QStringLiteral("S"), QStringLiteral("C"), QStringLiteral("3"));
+    ASSERT_TRUE(ini.UpdateFile());
+    EXPECT_EQ(ReadFile().toStdString(), "[S]\rA=1\rB=2\rC=3\r");
+}
+
+// Millions of keys: the reads must not each walk the whole file, and a file far larger than
+// any settings file is not read at all (nor written over).
+TEST_F(IniFileTest, LargeFilesAreReadInBoundedTime)
+{
+    QByteArray many = "[Dwellpaint]\n";
+    for (int i = 0; i < 60000; ++i)
+        many += "Key" + QByteArray::number(i) + "=" + QByteArray::number(i) + "\n";
+    many += "StepSize=7\n";
+    ASSERT_LT(many.size(), TIniFile::MaxFileSize);
+    WriteFile(many);
+    {
+        const TIniFile ini(Path);
+        for (int i = 0; i < 60000; i += 997)
+            ASSERT_EQ(ini.ReadString(QStringLiteral("dwellpaint"), QStringLiteral("key%1").arg(i), QString()),
+                      QString::number(i));
+        EXPECT_EQ(ini.ReadString(QStringLiteral("Dwellpaint"), QStringLiteral("StepSize"), QString()),
+                  QStringLiteral("7"));
+    }
+
+    QByteArray huge = many;
+    while (huge.size() <= TIniFile::MaxFileSize)
+        huge += many;
+    WriteFile(huge);
+    TIniFile ini(Path);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Dwellpaint"), QStringLiteral("StepSize"), QStringLiteral("d")),
+              QStringLiteral("d"));
+    ini.WriteString(QStringLiteral("Dwellpaint"), QStringLiteral("StepSize"), QStringLiteral("9"));
+    EXPECT_FALSE(ini.UpdateFile());
+    EXPECT_EQ(ReadFile().size(), huge.size());
 }
 
 } // namespace

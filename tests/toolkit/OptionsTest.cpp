@@ -81,7 +81,7 @@ TEST_F(OptionsTest, IntegerValuesAndTheirRepairs)
         {"StarePhase1=700", &TOptions::StarePhase1, 700},
         {"StarePhase1=  700  ", &TOptions::StarePhase1, 700},
         {"StarePhase1=+700", &TOptions::StarePhase1, 700},
-        {"StarePhase1=-3", &TOptions::StarePhase1, -3}, // no range check of its own
+        {"StarePhase1=-3", &TOptions::StarePhase1, 1000}, // the total would be below the warning
         {"StarePhase1=abc", &TOptions::StarePhase1, 1000},
         {"StarePhase1=12abc", &TOptions::StarePhase1, 1000},
         {"StarePhase1=7 00", &TOptions::StarePhase1, 1000},
@@ -112,6 +112,42 @@ TEST_F(OptionsTest, IntegerValuesAndTheirRepairs)
         WriteFile(QByteArray("[Dwellpaint]\n") + c.Line + '\n');
         const TOptions options(Path);
         EXPECT_EQ(options.*c.Field, c.Expected);
+    }
+}
+
+// What the options window would refuse could lock the user out of it: such values take their
+// defaults when read.
+TEST_F(OptionsTest, ValuesTheOptionsWindowWouldRefuseTakeTheirDefaults)
+{
+    const struct {
+        const char *Lines;
+        int Phase1, Phase2, Precision, Step;
+    } cases[] = {
+        {"StarePhase2=999999999", 1000, 200, 5, 50},          // a dwell of 11.5 days
+        {"StarePhase1=999999999", 1000, 200, 5, 50},
+        {"StarePhase1=2147483647\nStarePhase2=2147483647", 1000, 200, 5, 50}, // the sum overflows int
+        {"StarePhase1=4800\nStarePhase2=200", 4800, 200, 5, 50},   // 5000 in all: the longest
+        {"StarePhase1=4801\nStarePhase2=200", 1000, 200, 5, 50},
+        {"StarePhase1=50\nStarePhase2=50", 50, 50, 5, 50},         // 100 in all: the shortest
+        {"StarePhase1=49\nStarePhase2=50", 1000, 200, 5, 50},
+        {"StarePhase1=0\nStarePhase2=300", 1000, 200, 5, 50},      // warning not below the total
+        {"StarePhase1=1\nStarePhase2=299", 1, 299, 5, 50},
+        {"StarePhase1=700\nStarePhase2=-1", 1000, 200, 5, 50},
+        {"StarePhase1=700\nStarePhase2=0", 700, 0, 5, 50},
+        {"StarePrecision=-1", 1000, 200, 5, 50},
+        {"StarePrecision=0", 1000, 200, 0, 50},
+        {"StepSize=0", 1000, 200, 5, 50},
+        {"StepSize=-50", 1000, 200, 5, 50},
+        {"StepSize=1", 1000, 200, 5, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Lines);
+        WriteFile(QByteArray("[Dwellpaint]\n") + c.Lines + '\n');
+        const TOptions options(Path);
+        EXPECT_EQ(options.StarePhase1, c.Phase1);
+        EXPECT_EQ(options.StarePhase2, c.Phase2);
+        EXPECT_EQ(options.StarePrecision, c.Precision);
+        EXPECT_EQ(options.StepSize, c.Step);
     }
 }
 

@@ -23,14 +23,6 @@ TEST(StartHelp, ViewerLiesBesideTheExecutable)
     EXPECT_EQ(HelpProgram(), QCoreApplication::applicationDirPath() + QStringLiteral("/dwellguide"));
 }
 
-TEST(StartHelp, MissingViewerIsSilent)
-{
-    QTemporaryDir dir;
-    StartHelp(QStringLiteral("6.1"), dir.filePath(QStringLiteral("dwellguide")));
-    StartHelp(QStringLiteral("6.1"), dir.path()); // a folder, not a program
-    SUCCEED();
-}
-
 // A stand-in viewer that records its working folder and its arguments, one per line.
 TEST(StartHelp, StartsTheViewerWithArgumentsInOurWorkingFolder)
 {

@@ -48,7 +48,8 @@ QString ExecuteWhile(const std::function<void(TKbrd &)> &during)
 struct LayoutCase {
     int sw, sh, kw, kh;
     int rowTops[5];
-    int spaceTop, capsTop, bottomTop, okLeft, cancelLeft, helpLeft;
+    int spaceTop, capsTop, bottomTop, okLeft, cancelLeft;
+    QRect help;
 };
 
 class KbrdLayout : public ::testing::TestWithParam<LayoutCase> {};
@@ -79,12 +80,19 @@ TEST_P(KbrdLayout, FollowsTheScreenSize)
     EXPECT_EQ(l.Write, QRect(173, c.bottomTop, 161, c.kh));
     EXPECT_EQ(l.OK, QRect(c.okLeft, c.bottomTop, 185, c.kh));
     EXPECT_EQ(l.Cancel, QRect(c.cancelLeft, c.bottomTop, 177, c.kh));
-    EXPECT_EQ(l.Help, QRect(c.helpLeft, c.bottomTop, 185, c.kh));
+    EXPECT_EQ(l.Help, c.help);
 }
 
 INSTANTIATE_TEST_SUITE_P(TKbrd, KbrdLayout,
-                         ::testing::Values(LayoutCase{1024, 768, 70, 73, {57, 140, 223, 306, 389}, 472, 575, 658, 769, 582, 420},
-                                           LayoutCase{1280, 1024, 91, 105, {57, 172, 287, 402, 517}, 632, 767, 882, 1025, 838, 548}));
+                         // The help button gives way to Cancel at 1024 (centred it would cover
+                         // Cancel's left 24 pixels) and to Write and Cancel at 800, where it goes
+                         // up into the Caps row above OK.
+                         ::testing::Values(LayoutCase{800, 600, 51, 52, {57, 119, 181, 243, 305}, 367, 449, 511, 545, 358,
+                                                      QRect(545, 449, 185, 52)},
+                                           LayoutCase{1024, 768, 70, 73, {57, 140, 223, 306, 389}, 472, 575, 658, 769, 582,
+                                                      QRect(387, 658, 185, 73)},
+                                           LayoutCase{1280, 1024, 91, 105, {57, 172, 287, 402, 517}, 632, 767, 882, 1025, 838,
+                                                      QRect(548, 882, 185, 105)}));
 
 TEST(TKbrd, ShownKeyboardCoversTheScreenAndIsLaidOutForIt)
 {

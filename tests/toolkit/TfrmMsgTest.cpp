@@ -32,9 +32,11 @@ TMsgAnswer ShowMsgWhile(QWidget *owner, const QString &msg, TMsgButtons buttons,
     return answer;
 }
 
-// Rests the pointer on a button of the box until it fires.
+// Aims the pointer at a button of the box and rests it there until it fires. The pointer
+// comes from elsewhere on the box: a box shown under a still pointer fires nothing.
 void Dwell(TECButton *button)
 {
+    QTest::mouseMove(button->window(), QPoint(1, 1));
     QTest::mouseMove(button, button->rect().center());
     // Under a real X server the move arrives a little later.
     ASSERT_TRUE(QTest::qWaitFor([&] { return ControlUnit->Current() == button; }, 2000));

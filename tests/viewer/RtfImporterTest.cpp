@@ -170,6 +170,10 @@ TEST(RtfImporterTest, ParagraphFormats)
     EXPECT_EQ(block("h").alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     EXPECT_EQ(block("i").alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
     EXPECT_EQ(block("i").tabPositions().size(), 2) << "no \\pard: the tab stops stay";
+    // Default tab stops every half inch unless the page says otherwise.
+    EXPECT_EQ(doc.defaultTextOption().tabStopDistance(), 48);
+    TRtfImporter::Import(R"({\rtf1\deftab360 a})", doc);
+    EXPECT_EQ(doc.defaultTextOption().tabStopDistance(), 24);
 }
 
 TEST(RtfImporterTest, HangingIndentLinesUpLabelAndText)

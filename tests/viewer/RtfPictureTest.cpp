@@ -219,6 +219,7 @@ TEST(RtfPictureTest, PicturesThatAreNotShown)
         {"the reader-without-shapes copy", "{\\rtf1 {\\nonshppict{\\pict\\pngblip " + hex + "}}}"},
         {"in a header", "{\\rtf1 {\\header{\\pict\\pngblip " + hex + "}}}"},
         {"in a skipped destination", "{\\rtf1 {\\*\\unknown{\\pict\\pngblip " + hex + "}}}"},
+        {"in hidden text", "{\\rtf1 {\\v{\\pict\\pngblip " + hex + "}}}"},
         {"inside a shape's definition", "{\\rtf1 {\\shp{\\*\\shpinst{\\sp{\\sn pib}{\\sv{\\pict\\pngblip " + hex + "}}}}}}"},
         {"a metafile of vector drawing only", Page("wmetafile8", Wmf({WmfRecord(0x0103, 2, {})}, false))},
         {"a Mac picture", Page("macpict", QByteArray(64, 'x'))},

@@ -126,8 +126,9 @@ TEST(RtfRobustnessTest, TablesOutOfShape)
         {"rows of different widths", "{\\rtf1 \\trowd\\cellx1000\\cellx2000\\intbl a\\cell b\\cell\\row\\trowd\\cellx3000\\intbl c\\cell\\row}", 2, 2},
         {"a row never ended", "{\\rtf1 \\trowd\\cellx1000\\intbl a\\cell b", 1, 2},
         {"\\row with no table", "{\\rtf1 a\\row b}", 0, 0},
+        {"table paragraphs marked by nesting level", "{\\rtf1 \\trowd\\cellx1000\\cellx2000\\pard\\itap1 a\\cell b\\cell\\row\\pard\\itap0 c}", 1, 2},
         {"a \\cell outside a table paragraph", "{\\rtf1 a\\cell b}", 1, 1},
-        {"thousands of columns", "{\\rtf1 \\trowd" + QByteArray("\\cellx10").repeated(5000) + "\\intbl" + QByteArray("x\\cell").repeated(5000) + "\\row}",
+        {"thousands of columns", "{\\rtf1 \\trowd" + QByteArray("\\cellx10").repeated(5000) + "\\intbl " + QByteArray("x\\cell ").repeated(5000) + "\\row}",
          1, TRtfReader::MaxColumns},
         {"cell boundaries going backwards", "{\\rtf1 \\trowd\\cellx5000\\cellx100\\cellx-300\\intbl a\\cell b\\cell c\\cell\\row}", 1, 3},
     };

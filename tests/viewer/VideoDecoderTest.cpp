@@ -187,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
     Files, VideoDecoderBroken,
     ::testing::Values(
         BrokenCase{"Missing", [] { return VideoClips::Folder().filePath(QStringLiteral("gone.avi")); },
-                   "does not exist"},
+                   "missing"},
         BrokenCase{"Folder", [] { return VideoClips::Folder().path(); }, "cannot be read"},
         BrokenCase{"Empty", [] { return VideoClips::Write(QStringLiteral("empty.avi"), QByteArray()); },
                    "not a video"},
@@ -195,8 +195,8 @@ INSTANTIATE_TEST_SUITE_P(
                    [] { return VideoClips::Write(QStringLiteral("text.avi"), QByteArray("Just a note, not a video.\n").repeated(50)); },
                    "not a video"},
         BrokenCase{"CutInHeader", [] { return VideoClips::Write(QStringLiteral("header.avi"), VideoClips::Read(Good()).left(600)); },
-                   "damaged"},
-        BrokenCase{"CutBeforeFirstPicture", [] { return CutAfterMovi("nopicture.avi", 100); }, "no complete picture"},
+                   "not a video"},
+        BrokenCase{"CutBeforeFirstPicture", [] { return CutAfterMovi("nopicture.avi", 100); }, "incomplete"},
         BrokenCase{"SoundOnly",
                    [] {
                        const QString wav = VideoClips::Folder().filePath(QStringLiteral("tone.avi"));

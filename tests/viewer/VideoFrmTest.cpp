@@ -40,12 +40,15 @@ QColor Shown(TVideoFrm &frm, double fx, double fy)
 }
 
 // The message the box showed during `action`, which must bring it up; empty if it did not.
-QString MessageDuring(const std::function<void()> &action)
+// `fits` tells whether the whole message fitted in the box's message area.
+QString MessageDuring(const std::function<void()> &action, bool *fits)
 {
     QString shown;
     QTimer::singleShot(0, [&] {
         if (frmMsg && frmMsg->isVisible()) {
             shown = frmMsg->lblMessage->text();
+            QLabel *label = frmMsg->lblMessage;
+            *fits = label->heightForWidth(label->width()) <= label->height();
             frmMsg->ECButton2->OnStare(ControlUnit); // OK
         }
     });
@@ -313,31 +316,40 @@ TEST_P(VideoFrmUnplayable, ShowsTheMessageInstead)
     const QString file = c.make();
     bool given = false;
     bool windowShown = false;
+    bool fits = false;
     const QString message = MessageDuring([&] {
         QTimer::singleShot(0, [&] { windowShown = frm.isVisible(); });
         given = frm.Execute(file);
-    });
+    }, &fits);
     EXPECT_TRUE(given);
     EXPECT_FALSE(windowShown);
     EXPECT_FALSE(frm.isVisible());
-    EXPECT_TRUE(message.contains(QFileInfo(file).fileName())) << message.toStdString();
+    // A long name is shortened in the middle.
+    EXPECT_TRUE(message.contains(QFileInfo(file).fileName().left(10))) << message.toStdString();
     EXPECT_TRUE(message.contains(QString::fromLatin1(c.reason))) << message.toStdString();
+    EXPECT_TRUE(fits) << "the message is cut off in the box: " << message.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, VideoFrmUnplayable,
     ::testing::Values(
-        UnplayableCase{"Vanished", [] { return VideoClips::Folder().filePath(QStringLiteral("vanished.avi")); },
-                       "does not exist"},
+        UnplayableCase{"Vanished", [] { return VideoClips::Folder().filePath(QStringLiteral("drawing_polygons.avi")); },
+                       "missing"},
+        UnplayableCase{"VanishedWithALongName",
+                       [] {
+                           return VideoClips::Folder().filePath(
+                               QStringLiteral("how_to_draw_polygons_with_many_corners_and_fill_them_with_colour.avi"));
+                       },
+                       "missing"},
         UnplayableCase{"NotAVideo",
-                       [] { return VideoClips::Write(QStringLiteral("page.avi"), QByteArray("{\\rtf1 a page}").repeated(40)); },
+                       [] { return VideoClips::Write(QStringLiteral("choosing_colours.avi"), QByteArray("{\\rtf1 a page}").repeated(40)); },
                        "not a video"},
         UnplayableCase{"Truncated",
                        [] {
                            const QByteArray whole = VideoClips::Read(Clip320());
-                           return VideoClips::Write(QStringLiteral("cut.avi"), whole.left(whole.indexOf("movi") + 200));
+                           return VideoClips::Write(QStringLiteral("saving_pictures.avi"), whole.left(whole.indexOf("movi") + 200));
                        },
-                       "no complete picture"}),
+                       "incomplete"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(VideoFrm, EmptyNameShowsNothing)

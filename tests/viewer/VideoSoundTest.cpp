@@ -53,6 +53,18 @@ void ChildChecks()
     EXPECT_TRUE(frm.Execute(withSound));
     EXPECT_TRUE(ran);
 
+    // The sound goes on to its end after the last picture, not cut off with it.
+    const QString shortClip = VideoClips::Clip(QStringLiteral("mjpeg"), 176, 144, 1.0, true);
+    QTimer::singleShot(0, &frm, [&] {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frm.AtEnd(); }, 5000));
+        QAudioSink *sink = frm.AudioSink();
+        ASSERT_NE(sink, nullptr) << "the sound is dropped with the last picture";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return sink->processedUSecs() >= 950000; }, 5000))
+            << "only " << sink->processedUSecs() << " us of the 1 s of sound reached the output";
+        frm.ECExit->OnStare(ControlUnit);
+    });
+    EXPECT_TRUE(frm.Execute(shortClip));
+
     // A video without sound needs no output even where one exists.
     QTimer::singleShot(0, &frm, [&] {
         EXPECT_EQ(frm.AudioSink(), nullptr);

@@ -25,6 +25,9 @@ protected:
     template <class Control>
     void Dwell(Control *control, QPoint local)
     {
+        // The pointer arrives from a little further off: a window shown under a still pointer
+        // fires nothing.
+        Report(control, local + QPoint(0, unit->Precision + 1));
         Report(control, local);
         for (int tick = 0; tick < 2 && unit->TimerInterval() > 0; ++tick)
             unit->TimerTick();

@@ -2,10 +2,11 @@
 // the keyboard's effect, the preview's geometry and its failures.
 #include "WindowsFixture.h"
 
+#include "TDwellNote.h"
 #include "TECButton.h"
-#include "TECImage.h"
 #include "TOpenForm.h"
 #include "TSaveForm.h"
+#include "TfrmMsg.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -185,7 +186,7 @@ protected:
         form.ShowNote = [this](const QString &c, const QString &t) { Note(c, t); };
     }
 
-    const QImage &Preview() const { return form.Image1->Picture(); }
+    const QImage &Preview() const { return form.PreviewPicture(); }
 
     TOpenForm form;
     QStringList browsedFrom;
@@ -266,6 +267,23 @@ TEST_F(OpenDialog, ExecuteFallsBackToDefaultPathAndOKOnEmptyNameShowsTheNote)
         form.ECButton5Stare(nullptr);
     });
     EXPECT_EQ(form.Execute(Path(QStringLiteral("missing"))), QString());
+}
+
+TEST_F(OpenDialog, NotesAreDwellBoxesWithTheirCaptionAndOneOK)
+{
+    if (!frmMsg)
+        frmMsg = new TfrmMsg();
+    const QString usualTitle = frmMsg->windowTitle();
+    WhileModal(frmMsg, [] {
+        EXPECT_EQ(frmMsg->windowTitle(), QStringLiteral("Hinweis"));
+        EXPECT_EQ(frmMsg->lblMessage->text(), QStringLiteral("Nichts ausgewählt"));
+        EXPECT_TRUE(frmMsg->ECButton2->isVisible());
+        EXPECT_FALSE(frmMsg->ECButton1->isVisible());
+        EXPECT_FALSE(frmMsg->ECButton3->isVisible());
+        frmMsg->ECButton2Stare(nullptr);
+    });
+    ShowDwellNote(nullptr, QStringLiteral("Hinweis"), QStringLiteral("Nichts ausgewählt"));
+    EXPECT_EQ(frmMsg->windowTitle(), usualTitle);
 }
 
 class DialogPlacement : public ::testing::TestWithParam<QSize> {};

@@ -31,8 +31,11 @@ const RowCase kRowCases[] = {
     {1024, {30, 141, 252, 363, 474, 585, 696, 767, 878}},
     {768, {5, 91, 177, 263, 349, 435, 521, 567, 653}},
     {715, {0, 81, 162, 243, 324, 405, 486, 527, 608}},
-    // Lower than the design: a gap of -15 / 10 truncates to -1, not -2.
-    {700, {-1, 79, 159, 239, 319, 399, 479, 519, 599}},
+    // Lower than the design the rows would overlap: no gaps, and the rows shrink by 650 / 665
+    // (81 to 79, the line width 41 to 40).
+    {700, {0, 79, 158, 237, 316, 395, 474, 514, 593}},
+    // 600: 550 / 665, 81 to 66 and 41 to 33.
+    {600, {0, 66, 132, 198, 264, 330, 396, 429, 495}},
 };
 
 TEST(ToolsPaletteLayout, RowTopsFollowTheHeight)
