@@ -45,12 +45,17 @@ cleanup() {
   set +e
   for pid in "${guide_pids[@]}" $paint_pid; do kill "$pid" 2>/dev/null; done
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  [ "$pictures" = /tmp/Pictures ] && rm -rf /tmp/Pictures
   rm -rf "$work"
 }
 trap cleanup EXIT
 
 prog="$work/program"
+# The folder shows in the dialogs: a short, plain name reads best on the help's pictures.
 pictures="$work/Pictures"
+if mkdir /tmp/Pictures 2>/dev/null; then
+  pictures=/tmp/Pictures
+fi
 mkdir -p "$prog" "$pictures"
 mkdir -p "$prog/help"
 cp "$build/bin/dwellpaint" "$build/bin/dwellguide" "$here/help/welcome.rtf" "$prog/"
@@ -106,6 +111,14 @@ inside() {
   if (($2 < 0)); then echo "$((X + WIDTH + $2)) $((Y + $3))"; else echo "$((X + $2)) $((Y + $3))"; fi
 }
 dwell_in() { local p; p=$(inside "$1" "$2" "$3") || return 1; dwell $p; }
+# A browser's list entry counts a dwell from the pointer's first move over it.
+dwell_entry() {
+  local p
+  p=$(inside "$1" "$2" "$3") || return 1
+  # shellcheck disable=SC2086
+  set -- $p
+  to "$1" "$2"; sleep 0.2; to "$(($1 + 2))" "$2"; sleep "$DWELL"
+}
 
 # Screenshot: the window titled $2 (or the whole screen for "-"), at most $3 pixels wide
 # (default 640), reduced to a 64-colour palette PNG. The pointer waits meanwhile at $4 $5, where
@@ -207,7 +220,7 @@ open_picture() {
   dwell_in Load 187 120 # Select a file...
   window "Please select the file you want to load..." >/dev/null || return 1
   sleep 0.5
-  dwell_in "Please select the file you want to load..." 188 81 # the entry after ".."
+  dwell_entry "Please select the file you want to load..." 188 81 || return 1 # the entry after ".."
   dwell_in "Please select the file you want to load..." 956 727 # OK
   gone "Please select the file you want to load..." || return 1
   sleep 0.6
@@ -242,12 +255,7 @@ shot main_window - 640 600 400
 dwell $MENU_STRIP
 if window Menu >/dev/null; then
   shot menu Menu
-  dwell $M_SAVE
-  if window Save >/dev/null; then
-    shot save_dialog Save
-    dwell_in Save 448 312 || true # Cancel
-  fi
-  dwell $MENU_STRIP; dwell $M_OPEN
+  dwell $M_OPEN
   # The rectangle is not saved: the question comes first; No goes on without saving.
   if window frmMsg >/dev/null; then
     shot message_box frmMsg 420
@@ -255,6 +263,27 @@ if window Menu >/dev/null; then
   fi
   if window Load >/dev/null; then
     shot open_dialog Load
+    dwell_in Load 98 288 || true # Cancel
+  fi
+  dwell $MENU_STRIP; dwell $M_SAVE
+  if window Save >/dev/null; then
+    shot save_dialog Save
+    dwell_in Save 131 218 || true # Choose a path
+    if window "Please select your destination path..." >/dev/null; then
+      shot save_browser "Please select your destination path..."
+      dwell_in "Please select your destination path..." 829 727 || true # Cancel
+      gone "Please select your destination path..." || true
+    fi
+    dwell_in Save 568 312 || true # OK: saved, so the file browser below has a picture to show
+  fi
+  dwell $MENU_STRIP; dwell $M_OPEN
+  if window Load >/dev/null; then
+    dwell_in Load 187 120 || true # Select a file...
+    if window "Please select the file you want to load..." >/dev/null; then
+      shot open_browser "Please select the file you want to load..."
+      dwell_in "Please select the file you want to load..." 829 727 || true # Cancel
+      gone "Please select the file you want to load..." || true
+    fi
     dwell_in Load 98 288 || true # Cancel
   fi
   dwell $MENU_STRIP; dwell $M_OPTIONS

@@ -1,10 +1,7 @@
 // The shipped content file read by the viewer's own loader: every help button of either program
 // lands on a text with a page, every keyword leads to a page, and loading says nothing.
-#if __has_include("THelpFile.h")
 #include "THelpFile.h"
-#if __has_include("TRtfImporter.h")
 #include "TRtfImporter.h"
-#endif
 
 #include <QFile>
 #include <QFileInfo>
@@ -94,8 +91,9 @@ TEST_F(ShippedHelp, EveryKeywordLeadsToAPage)
             EXPECT_TRUE(PageLoads(item->HelpText));
         if (texts > 1)
             ++sharedKeywords;
-        if (entry->Next)
+        if (entry->Next) {
             EXPECT_LT(entry->Keyword, entry->Next->Keyword);
+        }
     }
     EXPECT_GT(entries, 0);
     // Keywords such as "colour" or "save" lead to several texts, so the chooser is offered.
@@ -123,8 +121,6 @@ TEST_F(ShippedHelp, QuestionsAnswerAtLeastTenQuestions)
             ++answered;
     EXPECT_GE(answered, 10);
 }
-
-#if __has_include("TRtfImporter.h")
 
 int ImageCount(const QTextDocument &doc)
 {
@@ -155,7 +151,4 @@ TEST_F(ShippedHelp, EveryPageImportsWithItsTitleFirstAndAllItsPictures)
         }
     }
 }
-#endif
-
 } // namespace
-#endif
