@@ -184,6 +184,17 @@ QRect TFigure::Reach(int penWidth) const
 
 QRegion TFigure::OutlineRegion(int penWidth, const QRect &bounds) const
 {
+    if (FKind == fkRectangle && !FPoints.empty()) {
+        // The four bands OutlineSpans gives a rectangle, as four strips.
+        const int m = int(std::ceil(std::max(1, penWidth) / 2.0)) + 2;
+        const QRect box = Box();
+        QRegion region;
+        region += QRect(QPoint(box.left() - m, box.top() - m), QPoint(box.right() + m, box.top() + m)) & bounds;
+        region += QRect(QPoint(box.left() - m, box.top() - m), QPoint(box.left() + m, box.bottom() + m)) & bounds;
+        region += QRect(QPoint(box.right() - m, box.top() - m), QPoint(box.right() + m, box.bottom() + m)) & bounds;
+        region += QRect(QPoint(box.left() - m, box.bottom() - m), QPoint(box.right() + m, box.bottom() + m)) & bounds;
+        return region;
+    }
     std::vector<TRowSpan> spans;
     OutlineSpans(penWidth, bounds, spans);
     if (spans.empty())

@@ -370,7 +370,7 @@ QRegion TPaint::PreviewRegion() const
 {
     QRegion region;
     if (FPreviewFigure)
-        region = FPreviewFigure->OutlineRegion(FRubberPen.Width, CurrentPicture().rect());
+        region = FPreviewOutline;
     if (FTextSave)
         region += FTextArea;
     return region;
@@ -414,6 +414,7 @@ void TPaint::Preview(TPaintInfo &Info)
     TFigure figure = FigureOf(Info, true);
     if (figure.Kind() != TFigure::fkNone) {
         DrawFigure(CurrentPicture(), figure);
+        FPreviewOutline = figure.OutlineRegion(FRubberPen.Width, CurrentPicture().rect());
         FPreviewFigure = std::move(figure);
     } else {
         Render(Info, true);

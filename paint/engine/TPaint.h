@@ -149,6 +149,8 @@ private:
     // The outline the preview now on the picture was drawn with. Removing the preview inverts
     // exactly this again, even when the live pen width has changed since.
     std::optional<TFigure> FPreviewFigure;
+    // Where that outline can lie (valid while FPreviewFigure is set).
+    QRegion FPreviewOutline;
     // The UndoCount the ring is laid out for.
     int FRingUndoCount = 0;
     QRect FLastChange;
