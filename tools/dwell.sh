@@ -56,7 +56,8 @@ case "${1:-}" in
     install_missing
     build_all
     cd "$build"
-    ctest --output-on-failure --timeout 600
+    # Unit and widget tests run side by side; the end-to-end tests, which time real dwells, run alone.
+    ctest --output-on-failure --timeout 600 -j "$(nproc)"
     ;;
   *)
     echo "usage: $0 run|test" >&2
