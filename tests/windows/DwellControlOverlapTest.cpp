@@ -9,6 +9,12 @@
 #include "TfrmMsg.h"
 #include "TfrmNumber.h"
 #include "TfrmTools.h"
+#include "TfrmMenu.h"
+#include "TfrmOptions.h"
+#include "TOpenFileListForm1.h"
+#include "TOpenForm.h"
+#include "TSaveFileListForm1.h"
+#include "TSaveForm.h"
 
 #include <QCoreApplication>
 #include <QResizeEvent>
@@ -48,6 +54,14 @@ template <class Window> std::unique_ptr<QWidget> Sized(QSize size)
     return window;
 }
 
+// Windows that place and size themselves for the screen they are shown on.
+template <class Window> std::unique_ptr<QWidget> Fitted(QSize size)
+{
+    auto window = std::make_unique<Window>();
+    window->FitTo(QRect(QPoint(0, 0), size));
+    return window;
+}
+
 const TWindowCase kWindows[] = {
     {"main window", [](QSize s) { return Sized<TfrmMain>(s); }, "TECDrawPad"},
     {"tools palette", [](QSize s) { return Sized<TfrmTools>(QSize(TfrmTools::DesignWidth, s.height())); }},
@@ -60,6 +74,12 @@ const TWindowCase kWindows[] = {
          k->ApplyLayout(s);
          return std::unique_ptr<QWidget>(std::move(k));
      }},
+    {"document menu", [](QSize s) { return Fitted<TfrmMenu>(s); }},
+    {"save dialog", [](QSize s) { return Fitted<TSaveForm>(s); }},
+    {"save folder browser", [](QSize s) { return Fitted<TSaveFileListForm1>(s); }},
+    {"open dialog", [](QSize s) { return Fitted<TOpenForm>(s); }},
+    {"open file browser", [](QSize s) { return Fitted<TOpenFileListForm1>(s); }},
+    {"options", [](QSize s) { return Fitted<TfrmOptions>(s); }},
     {"message box with help",
      [](QSize) {
          auto m = std::make_unique<TfrmMsg>(nullptr);
