@@ -8,6 +8,13 @@
 #include <QResizeEvent>
 #include <cstdlib>
 
+namespace {
+
+// Pixels a repaint may cover beyond what changed, to keep its clip a single rectangle.
+constexpr qint64 MaxPlainRepaint = 512 * 1024;
+
+} // namespace
+
 TECDrawPad::TECDrawPad(QWidget *parent)
     : TECImage(parent), PaintInfo(this), FPaint(std::make_unique<TPaint>())
 {
@@ -75,7 +82,13 @@ void TECDrawPad::ShowChanges(QRegion changed, int raster)
         ShowPicture(FPaint->CurrentPicture(), display, r);
         DrawRaster(display, raster, r);
     }
-    update(changed);
+    // Painting through a clip of many pieces costs more than painting a few hundred thousand
+    // pixels more: a box of up to that size is repainted whole.
+    const QRect box = changed.boundingRect();
+    if (qint64(box.width()) * box.height() <= MaxPlainRepaint)
+        update(box);
+    else
+        update(changed);
 }
 
 void TECDrawPad::EyeMouseMove(Qt::KeyboardModifiers shift, int x, int y)
