@@ -160,8 +160,9 @@ void TOptions::Save()
     write("PicWidth", QString::number(PicWidth));
     write("PicHeight", QString::number(PicHeight));
     write("PrintFactor", FormatDecimal(PrintFactor));
-    // The folder is kept without its closing separator, in memory as well.
-    if (DefaultPath.endsWith(QLatin1Char('/')))
+    // The folder is kept without its closing separator, in memory as well; the root folder
+    // "/" is all separator and stays, or the user's choice of it would be lost.
+    if (DefaultPath.size() > 1 && DefaultPath.endsWith(QLatin1Char('/')))
         DefaultPath.chop(1);
     write("DefaultPath", DefaultPath);
     write("DefaultFileName", DefaultFileName);

@@ -198,7 +198,7 @@ bool TfrmMenu::PictureChanged() const
 QImage TfrmMenu::PrintedPicture() const
 {
     // The pad's displayed image: the picture with the raster marks it shows.
-    return DrawPad ? DrawPad->Picture() : QImage();
+    return DrawPad ? DrawPad->DisplayedImage() : QImage();
 }
 
 void TfrmMenu::Finish()

@@ -358,7 +358,7 @@ TEST_F(OptionsTest, DefaultPathLosesOneTrailingSeparator)
     } cases[] = {
         {"/home/eye/Pictures/", "/home/eye/Pictures"},
         {"/home/eye/Pictures", "/home/eye/Pictures"},
-        {"/", ""},
+        {"/", "/"},
         {"/home/eye//", "/home/eye/"},
         {"", ""},
     };
