@@ -45,7 +45,7 @@ bool EndsWithNoCase(const QString &text, const char *ending)
 
 } // namespace
 
-TOpenForm::TOpenForm(QWidget *parent) : QDialog(parent)
+TOpenForm::TOpenForm(QWidget *parent) : TCentredDialog(parent)
 {
     setWindowTitle(QStringLiteral("Load"));
     QFont f = font();
@@ -217,23 +217,4 @@ void TOpenForm::ECBHelpStare(QObject *)
 {
     if (HelpStarter)
         HelpStarter(QStringLiteral("6.6"));
-}
-
-void TOpenForm::changeEvent(QEvent *event)
-{
-    QDialog::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        FormActivate();
-}
-
-void TOpenForm::showEvent(QShowEvent *event)
-{
-    if (QScreen *s = screen())
-        FitTo(s->geometry());
-    QDialog::showEvent(event);
-}
-
-void TOpenForm::FitTo(const QRect &g)
-{
-    move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 2);
 }

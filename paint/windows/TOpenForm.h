@@ -1,8 +1,8 @@
 #pragma once
 
 #include "DialogHooks.h"
+#include "TCentredDialog.h"
 
-#include <QDialog>
 #include <QImage>
 #include <QRect>
 #include <QSize>
@@ -14,7 +14,7 @@ class TECButton;
 
 // The open dialog: the chosen file's full name, a button into the file browser, and a
 // 233 x 233 preview of the picture.
-class TOpenForm : public QDialog {
+class TOpenForm : public TCentredDialog {
     Q_OBJECT
 public:
     static constexpr int DesignWidth = 623;
@@ -53,9 +53,7 @@ public:
     TNoteProc ShowNote;
     THelpProc HelpStarter;
 
-    // Centres the window on that screen.
-    void FitTo(const QRect &screen);
-    void FormActivate();
+    void FormActivate() override;
     void Edit1Change();
     void ECButton3Stare(QObject *sender);
     void ECButton5Stare(QObject *sender);
@@ -63,10 +61,6 @@ public:
     void ECButton7Stare(QObject *sender);
     void ECButton8Stare(QObject *sender);
     void ECBHelpStare(QObject *sender);
-
-protected:
-    void changeEvent(QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
 private:
     QImage FPreview;

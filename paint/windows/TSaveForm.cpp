@@ -38,7 +38,7 @@ QLabel *MakeLabel(QWidget *parent, const QString &caption, QRect place)
 
 } // namespace
 
-TSaveForm::TSaveForm(QWidget *parent) : QDialog(parent)
+TSaveForm::TSaveForm(QWidget *parent) : TCentredDialog(parent)
 {
     setWindowTitle(QStringLiteral("Save"));
     QFont f = font();
@@ -230,23 +230,4 @@ void TSaveForm::ECBHelpStare(QObject *)
 {
     if (HelpStarter)
         HelpStarter(QStringLiteral("6.7"));
-}
-
-void TSaveForm::changeEvent(QEvent *event)
-{
-    QDialog::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        FormActivate();
-}
-
-void TSaveForm::showEvent(QShowEvent *event)
-{
-    if (QScreen *s = screen())
-        FitTo(s->geometry());
-    QDialog::showEvent(event);
-}
-
-void TSaveForm::FitTo(const QRect &g)
-{
-    move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 2);
 }

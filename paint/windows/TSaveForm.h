@@ -1,8 +1,8 @@
 #pragma once
 
 #include "DialogHooks.h"
+#include "TCentredDialog.h"
 
-#include <QDialog>
 #include <QString>
 
 class QLabel;
@@ -12,7 +12,7 @@ class TECButton;
 
 // The save dialog: a file name and a folder, each filled with the on-screen keyboard (the
 // folder also through the folder browser), and the file type shown as the extension.
-class TSaveForm : public QDialog {
+class TSaveForm : public TCentredDialog {
     Q_OBJECT
 public:
     static constexpr int DesignWidth = 640;
@@ -54,9 +54,7 @@ public:
     TNoteProc ShowNote;
     THelpProc HelpStarter;
 
-    // Centres the window on that screen.
-    void FitTo(const QRect &screen);
-    void FormActivate();
+    void FormActivate() override;
     void EditChange();
     void ECButton1Stare(QObject *sender);
     void ECButton2Stare(QObject *sender);
@@ -69,10 +67,6 @@ public:
     void ECButton9Stare(QObject *sender);
     void ECButton10Stare(QObject *sender);
     void ECBHelpStare(QObject *sender);
-
-protected:
-    void changeEvent(QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 };
 
 extern TSaveForm *SaveForm;

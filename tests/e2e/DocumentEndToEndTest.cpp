@@ -3,6 +3,7 @@
 // the on-screen keyboard, opened again through the file browser, printed through a print server
 // of the test's own into a PDF, and printed once more with that server stopped. The options
 // window changes the dwell time, and Exit asks before an unsaved picture is lost.
+#include "KeyboardPlaces.h"
 #include "TControlUnit.h"
 #include "TECButton.h"
 #include "TECFileList.h"
@@ -228,8 +229,9 @@ TEST_P(PrintServerAnswer, TellsWhatStandsInTheWay)
     const TServerCase &c = GetParam();
     TPrintServer server;
     ASSERT_TRUE(server.Start(c.WithQueue));
-    if (*c.Command)
+    if (*c.Command) {
         ASSERT_TRUE(server.Command(QString::fromLatin1(c.Command), {server.Queue()}));
+    }
     QString printer;
     const QString message = TPrintJob::CheckDefaultPrinter(printer);
     if (!*c.Message) {
@@ -285,9 +287,10 @@ protected:
     void StartPaint(const QByteArray &settings, const QString &printServer = QString())
     {
         const QString program = folder.filePath(QStringLiteral("dwellpaint"));
-        if (!QFile::exists(program))
+        if (!QFile::exists(program)) {
             ASSERT_TRUE(
                 QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/dwellpaint"), program));
+        }
         ini = folder.filePath(QStringLiteral("Dwellpaint.ini"));
         QFile file(ini);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -408,21 +411,8 @@ protected:
         TSaveFileListForm1 browser;
         return On(browser, browser.ECButton4);
     }
-    QPoint KeyFor(const QString &character) const
-    {
-        TKbrd keyboard;
-        keyboard.ApplyLayout(kScreen);
-        for (int key = 1; key <= TKbrd::KeyCount; ++key)
-            if (TKbrd::KeyLower(key) == character)
-                return keyboard.Key(key)->geometry().center();
-        return {};
-    }
-    QPoint KeyboardOK() const
-    {
-        TKbrd keyboard;
-        keyboard.ApplyLayout(kScreen);
-        return keyboard.ECOK->geometry().center();
-    }
+    QPoint KeyFor(const QString &character) const { return KeyboardKeyCentre(character, kScreen); }
+    QPoint KeyboardOK() const { return KeyboardOKCentre(kScreen); }
 
     // A rectangle from (100, 100) to (400, 300) on the pad, in the black default pen.
     void DrawRectangle()

@@ -3,6 +3,7 @@
 // help content file in its working folder; its help button opens the viewer at the main window's
 // topic. Which page is shown is read off the screen: every fixture page has its own number of
 // text lines.
+#include "KeyboardPlaces.h"
 #include "PaintSession.h"
 #include "TKbrd.h"
 #include "TECButton.h"
@@ -122,21 +123,8 @@ protected:
     }
     static QPoint RowArrow(int listTop, int row) { return QPoint(kNavLeft + kNavWidth - 24, listTop + 48 * row + 24); }
 
-    QPoint KeyFor(const QString &character) const
-    {
-        TKbrd keyboard;
-        keyboard.ApplyLayout(kScreen);
-        for (int key = 1; key <= TKbrd::KeyCount; ++key)
-            if (TKbrd::KeyLower(key) == character)
-                return keyboard.Key(key)->geometry().center();
-        return {};
-    }
-    QPoint KeyboardOK() const
-    {
-        TKbrd keyboard;
-        keyboard.ApplyLayout(kScreen);
-        return keyboard.ECOK->geometry().center();
-    }
+    QPoint KeyFor(const QString &character) const { return KeyboardKeyCentre(character, kScreen); }
+    QPoint KeyboardOK() const { return KeyboardOKCentre(kScreen); }
 
     XDesktop desktop;
     TestProgramFolder folder;

@@ -1,6 +1,7 @@
 // Dwellpaint as an eye-tracker user drives it: only pointer moves and waiting, no clicks and no
 // keys. The program runs from a program folder of its own with short dwell times; the results
 // are read off screenshots of the pad.
+#include "KeyboardPlaces.h"
 #include "TControlUnit.h"
 #include "TECButton.h"
 #include "TECTrackBar.h"
@@ -118,21 +119,8 @@ protected:
         return QPoint(24 + int((3 + 16 * column + 7) * sx), 96 + int((3 + 16 * row + 7) * sy));
     }
 
-    QPoint KeyFor(const QString &character) const
-    {
-        TKbrd keyboard;
-        keyboard.ApplyLayout(kScreen);
-        for (int key = 1; key <= TKbrd::KeyCount; ++key)
-            if (TKbrd::KeyLower(key) == character)
-                return keyboard.Key(key)->geometry().center();
-        return {};
-    }
-    QPoint KeyboardOK() const
-    {
-        TKbrd keyboard;
-        keyboard.ApplyLayout(kScreen);
-        return keyboard.ECOK->geometry().center();
-    }
+    QPoint KeyFor(const QString &character) const { return KeyboardKeyCentre(character, kScreen); }
+    QPoint KeyboardOK() const { return KeyboardOKCentre(kScreen); }
 
     XDesktop desktop;
     TestProgramFolder folder;

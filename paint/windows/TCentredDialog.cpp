@@ -1,0 +1,23 @@
+#include "TCentredDialog.h"
+
+#include <QEvent>
+#include <QScreen>
+
+void TCentredDialog::FitTo(const QRect &g)
+{
+    move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 2);
+}
+
+void TCentredDialog::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
+}
+
+void TCentredDialog::showEvent(QShowEvent *event)
+{
+    if (QScreen *s = screen())
+        FitTo(s->geometry());
+    QDialog::showEvent(event);
+}
