@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -81,6 +82,7 @@ TPaint::TPaint() : ShowNote(DefaultNote)
     FRingUndoCount = SettingUndoCount();
     for (int place = 0; place <= FRingUndoCount; ++place)
         Pictures[place] = WhitePicture();
+    FCleanKey = CurrentPicture().cacheKey();
 }
 
 int TPaint::RubberHalfSize(int penWidth)
@@ -378,6 +380,7 @@ QRegion TPaint::PreviewRegion() const
 
 void TPaint::TakeOffPreview()
 {
+    const TWriteGuard guard(*this);
     RemovePreview();
     // Not SetTool: that would call the pad, which is what asked for this.
     FLastPreview.Tool = ptWatch;
@@ -407,6 +410,7 @@ void TPaint::Preview(TPaintInfo &Info)
 {
     if (!(Info.Count > 0 || Info.Needed == 1))
         return;
+    const TWriteGuard guard(*this);
     SelectTools(FRubberBrush, FRubberPen);
     // Drawing the previous preview again removes it. It is removed from the outline it was
     // drawn with, which the shared live pen can no longer tell (the eraser's size follows it).
@@ -426,6 +430,7 @@ TPaintInfo &TPaint::Commit(TPaintInfo &Info)
 {
     if (Info.Count != Info.Needed || Info.Tool == ptWatch)
         return Info;
+    const TWriteGuard guard(*this);
     AdaptRing();
     SelectTools(FRubberBrush, FRubberPen);
     RemovePreview();
@@ -434,8 +439,7 @@ TPaintInfo &TPaint::Commit(TPaintInfo &Info)
     const int previous = FIndex;
     FIndex = NextPlace();
     if (FIndex != previous) {
-        EnsurePlace(FIndex);
-        DrawTopLeft(Pictures[previous], Pictures[FIndex], Pictures[FIndex].rect());
+        BringUp(previous, FIndex);
         if (Pictures[previous].size() != Pictures[FIndex].size())
             FLastChange = Pictures[FIndex].rect();
     }
@@ -443,6 +447,7 @@ TPaintInfo &TPaint::Commit(TPaintInfo &Info)
 
     SelectTools(Info.Brush ? *Info.Brush : TBrush(), Info.Pen ? *Info.Pen : TPen());
     Render(Info, false);
+    MarkStale(FIndex, FLastChange);
     FLastPreview.SetTool(ptWatch);
     // For the pipettes Info.Tool is by now the tool they returned to.
     Info.SetTool(Info.Hold ? Info.Tool : ptWatch);
@@ -455,6 +460,9 @@ void TPaint::NewPicture()
     FRingUndoCount = SettingUndoCount();
     for (int place = 0; place < RingSize; ++place)
         Pictures[place] = place <= FRingUndoCount ? WhitePicture() : QImage();
+    FStale.fill(QRegion());
+    FStaleAll.fill(false);
+    FCleanKey = CurrentPicture().cacheKey();
     if (FIndex > FRingUndoCount)
         FIndex = 0;
     FLastPreview = TPaintInfo();
@@ -471,6 +479,7 @@ bool TPaint::CanUndo() const
 
 void TPaint::Undo()
 {
+    const TWriteGuard guard(*this);
     AdaptRing();
     if (FUndoSteps <= 0)
         return;
@@ -479,6 +488,21 @@ void TPaint::Undo()
     DropPreview();
     FIndex = PreviousPlace();
     --FUndoSteps;
+    // What differed between the place left and the one now current lies within where the
+    // latter was stale; every other place differs from it at most there as well.
+    const QRegion area = FStale[size_t(FIndex)];
+    const bool all = FStaleAll[size_t(FIndex)];
+    FStale[size_t(FIndex)] = QRegion();
+    FStaleAll[size_t(FIndex)] = false;
+    for (int place = 0; place < RingSize; ++place) {
+        if (place == FIndex)
+            continue;
+        if (all)
+            FStaleAll[size_t(place)] = true;
+        else
+            MarkStaleOne(place, area);
+    }
+
 }
 
 void TPaint::SaveToFile(const QString &FileName)
@@ -496,6 +520,8 @@ void TPaint::LoadFromFile(const QString &FileName)
     FTextSave.reset();
     FLastPreview = TPaintInfo();
     Pictures[FIndex] = std::move(loaded);
+    MarkAllStale();
+    FCleanKey = CurrentPicture().cacheKey();
     FUnchanged = true;
 }
 
@@ -515,6 +541,69 @@ void TPaint::EnsurePlace(int place)
         Pictures[place] = WhitePicture();
 }
 
+void TPaint::BringUp(int from, int to)
+{
+    const bool whole = Pictures[to].isNull() || FStaleAll[size_t(to)]
+                       || Pictures[to].size() != Pictures[from].size()
+                       || Pictures[to].format() != Pictures[from].format();
+    EnsurePlace(to);
+    const QImage &source = Pictures[from];
+    QImage &target = Pictures[to];
+    if (whole) {
+        DrawTopLeft(source, target, target.rect());
+    } else {
+        const qsizetype bpl = source.bytesPerLine();
+        const uchar *src = source.constBits();
+        uchar *dst = target.bits();
+        for (const QRect &r : FStale[size_t(to)]) {
+            const QRect area = r & target.rect();
+            if (area.isEmpty())
+                continue;
+            const size_t offset = size_t(area.left()) * 4, bytes = size_t(area.width()) * 4;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                std::memcpy(dst + y * bpl + offset, src + y * bpl + offset, bytes);
+        }
+    }
+    FStale[size_t(to)] = QRegion();
+    FStaleAll[size_t(to)] = false;
+}
+
+void TPaint::MarkStaleOne(int place, const QRegion &area)
+{
+    if (FStaleAll[size_t(place)] || area.isEmpty())
+        return;
+    QRegion &stale = FStale[size_t(place)];
+    stale |= area;
+    // Many small areas are copied as their bounding box: fewer, longer copies, and the
+    // region arithmetic stays cheap.
+    if (stale.rectCount() > 64)
+        stale = stale.boundingRect();
+}
+
+void TPaint::MarkStale(int place, const QRegion &area)
+{
+    for (int other = 0; other < RingSize; ++other)
+        if (other != place)
+            MarkStaleOne(other, area);
+}
+
+TPaint::TWriteGuard::TWriteGuard(TPaint &paint) : FPaint(paint)
+{
+    if (paint.CurrentPicture().cacheKey() != paint.FCleanKey)
+        paint.MarkAllStale();
+}
+
+TPaint::TWriteGuard::~TWriteGuard()
+{
+    FPaint.FCleanKey = FPaint.CurrentPicture().cacheKey();
+}
+
+void TPaint::MarkAllStale()
+{
+    for (int place = 0; place < RingSize; ++place)
+        FStaleAll[size_t(place)] = place != FIndex;
+}
+
 void TPaint::AdaptRing()
 {
     const int undoCount = SettingUndoCount();
@@ -525,11 +614,18 @@ void TPaint::AdaptRing()
     const int keep = std::min(FUndoSteps, undoCount);
     std::array<QImage, RingSize> old;
     std::swap(old, Pictures);
+    std::array<QRegion, RingSize> oldStale;
+    std::swap(oldStale, FStale);
+    const std::array<bool, RingSize> oldAll = FStaleAll;
+    FStaleAll.fill(true);
     int place = FIndex;
     Pictures[keep] = std::move(old[place]);
+    FStaleAll[size_t(keep)] = false;
     for (int step = 1; step <= keep; ++step) {
         place = place - 1 < 0 ? FRingUndoCount : place - 1;
         Pictures[keep - step] = std::move(old[place]);
+        FStale[size_t(keep - step)] = std::move(oldStale[size_t(place)]);
+        FStaleAll[size_t(keep - step)] = oldAll[size_t(place)];
     }
     FRingUndoCount = undoCount;
     FIndex = keep;

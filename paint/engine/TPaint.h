@@ -20,8 +20,9 @@
 //
 // The preview is drawn into the current picture itself in NOT-XOR mode, so drawing it again
 // removes it; only the text preview saves and restores the area under its letters. Completing
-// a figure copies the current picture into the next place of the ring and draws there; undo
-// steps back one place.
+// a figure brings the next place of the ring up to the current picture and draws there; undo
+// steps back one place. Each place remembers where it may differ from the current picture, so
+// bringing it up copies only the areas the figures and undos since then have touched.
 //
 // UndoCount, PicWidth, PicHeight, PaintFont, RubberScale and RubberScaleMode are read from the
 // global Options each time they are needed (defaults when there is none). UndoCount is
@@ -131,10 +132,37 @@ private:
     // Applies a changed UndoCount to the ring.
     void AdaptRing();
     void EnsurePlace(int place);
+    // Makes the ring place `to` show what `from` shows (top-left aligned when their sizes
+    // differ), copying only where `to` is stale.
+    void BringUp(int from, int to);
+    // Every place but `place` may now differ from the current picture also within area.
+    void MarkStale(int place, const QRegion &area);
+    void MarkStaleOne(int place, const QRegion &area);
+    void MarkAllStale();
     int NextPlace() const;
     int PreviousPlace() const;
 
     std::array<QImage, RingSize> Pictures;
+    // Where each place may differ from the current picture (empty for the current one);
+    // FStaleAll marks places that must be copied whole.
+    std::array<QRegion, RingSize> FStale;
+    std::array<bool, RingSize> FStaleAll{};
+    // The current picture's cache key after this class last wrote to it. Anyone may write to
+    // CurrentPicture() (or draw with Render) between calls; the key then differs, and every
+    // other place is taken as differing everywhere.
+    qint64 FCleanKey = 0;
+    // Spans a public operation that writes to the current picture: notes writes made since the
+    // last one on entry, and takes the picture as clean on exit.
+    class TWriteGuard {
+    public:
+        explicit TWriteGuard(TPaint &paint);
+        ~TWriteGuard();
+        TWriteGuard(const TWriteGuard &) = delete;
+        TWriteGuard &operator=(const TWriteGuard &) = delete;
+
+    private:
+        TPaint &FPaint;
+    };
     // Area under the text preview, taken before the letters were drawn.
     std::optional<QImage> FTextSave;
     QSize FTextHalf;
