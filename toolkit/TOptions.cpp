@@ -24,7 +24,6 @@ const int DefaultPrecision = 5;
 const int DefaultStepSize = 50;
 const int DefaultPrintFactor = 4;
 const int DefaultFontFactor = 5;
-const int MaxUndoCount = 5; // the renderer holds at most UndoCount + 1 = 6 pictures
 
 // A whole-string signed decimal; anything else (letters, blanks inside, out of range) gives
 // the key's default, so a hand-edited file cannot turn a setting into 0.
@@ -119,7 +118,7 @@ void TOptions::Load()
     StarePrecision = ReadInteger(ini, QStringLiteral("StarePrecision"), DefaultPrecision);
     if (StarePrecision < 0)
         StarePrecision = DefaultPrecision;
-    UndoCount = std::clamp(ReadInteger(ini, QStringLiteral("UndoCount"), 2), 0, MaxUndoCount);
+    UndoCount = LimitedUndoCount(ReadInteger(ini, QStringLiteral("UndoCount"), 2));
     PaintFont = ini.ReadString(Section, QStringLiteral("PaintFont"), QStringLiteral("Arial"));
     FontFactor = ReadInteger(ini, QStringLiteral("FontFactor"), DefaultFontFactor);
     if (FontFactor < 1) // text of size 0 or below cannot be drawn

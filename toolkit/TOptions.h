@@ -1,9 +1,15 @@
 #pragma once
 
 #include <QString>
+#include <algorithm>
 #include <cstdint>
 
 enum TRubberScaleMode : std::uint8_t { rsOffset = 0, rsFactor = 1 };
+
+// The renderer keeps UndoCount + 1 pictures in a ring of six: the one limit for every undo
+// count, whether it comes from the file or is set in code.
+constexpr int MaxUndoCount = 5;
+inline int LimitedUndoCount(int count) { return std::clamp(count, 0, MaxUndoCount); }
 
 // The user's settings, one field per key of Dwellpaint.ini beside the executable.
 class TOptions {

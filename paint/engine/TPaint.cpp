@@ -19,11 +19,11 @@
 
 namespace {
 
-constexpr int MaxUndoCount = TPaint::RingSize - 1;
+static_assert(TPaint::RingSize == MaxUndoCount + 1, "one ring place per undo step and the current picture");
 
 int SettingUndoCount()
 {
-    return std::clamp(Options ? Options->UndoCount : 2, 0, MaxUndoCount);
+    return LimitedUndoCount(Options ? Options->UndoCount : 2);
 }
 
 QImage WhitePicture()
