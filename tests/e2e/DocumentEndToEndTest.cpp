@@ -17,6 +17,7 @@
 #include "TfrmMenu.h"
 #include "TfrmOptions.h"
 #include "TfrmTools.h"
+#include "WaitUntil.h"
 #include "XDesktop.h"
 
 #include <QApplication>
@@ -50,19 +51,6 @@ bool Near(const QColor &a, const QColor &b, int tolerance = 0)
 {
     return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
            std::abs(a.blue() - b.blue()) <= tolerance;
-}
-
-// Waits for `done` with a deadline, looking every 20 ms.
-bool WaitUntil(const std::function<bool()> &done, int timeoutMs)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < timeoutMs) {
-        if (done())
-            return true;
-        QThread::msleep(20);
-    }
-    return done();
 }
 
 // A print server of the test's own: its own configuration, spool and state folders and its
@@ -422,7 +410,7 @@ protected:
         ASSERT_TRUE(DwellAt(kPad + QPoint(100, 100))) << "first corner";
         ASSERT_TRUE(DwellAt(kPad + QPoint(400, 300))) << "second corner";
         desktop.MoveTo(QPoint(640, 1010));
-        QThread::msleep(300);
+        ASSERT_TRUE(WaitUntil([this] { return HasRectangle(PadShot()); }, 5000)) << "the rectangle on the pad";
     }
     QImage PadShot() const { return desktop.Grab(QRect(kPad, QSize(800, 600))); }
     static bool HasRectangle(const QImage &picture)
