@@ -2,6 +2,13 @@
 // baseline in the same run reads the same file and cuts it into lines, the least any loader does;
 // the ratio shows what building the trees and the sorted index adds on top. Compare the median of
 // 1,000,000 lines with that of 100,000: at most 12 times.
+//
+// The viewer loads its file once, just after it starts, into memory the process has never used.
+// So every load here starts after the process has handed its free memory back to the system, as a
+// new viewer's would. Without that, the allocator serves a small file from memory the last round
+// freed, while blocks of more than 32 MiB always come fresh from the system: the sizes would then
+// not be measured alike, and first touches of fresh memory cost about 3 ms a MiB on this kind of
+// virtual machine.
 #include "BenchSupport.h"
 #include "THelpFile.h"
 
@@ -12,6 +19,8 @@
 #include <ctime>
 #include <vector>
 #include <random>
+
+#include <malloc.h>
 
 namespace {
 
@@ -76,6 +85,7 @@ void BM_LoadHelpFile(benchmark::State &state)
             benchmark::DoNotOptimize(split.size());
             benchmark::ClobberMemory();
         }
+        malloc_trim(0);
         const auto t1 = Clock::now();
         const double c1 = cpuNow();
         THelpFile file = LoadHelpFile(name, QStringLiteral("help"), ignore);
@@ -87,6 +97,7 @@ void BM_LoadHelpFile(benchmark::State &state)
         if (CountIndexEntries(file.Index) == 0)
             state.SkipWithError("the file did not load");
         file = THelpFile();
+        malloc_trim(0);
         baseline.push_back(std::chrono::duration<double>(t1 - t0).count());
         load.push_back(std::chrono::duration<double>(t2 - t1).count());
         state.SetIterationTime(load.back());

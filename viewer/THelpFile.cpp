@@ -185,22 +185,27 @@ struct TSectionResult {
 };
 
 // One keyword of a line, with its first 16 bytes packed into two numbers that compare like the
-// bytes themselves: most comparisons of the sort then never touch the file's text.
+// bytes themselves: most comparisons of the sort then never touch the file's text. Keywords lie
+// in the file in file order, so their places order equal keywords as the file does.
 struct TKey {
     quint64 Head0 = 0;
     quint64 Head1 = 0;
-    QByteArrayView Word;
-    THelpText *Text = nullptr;
-    size_t Seq = 0; // file order of the pair, so that an in-place sort keeps equal keywords in it
+    const char *Word = nullptr;
+    quint32 Length = 0;
+    quint32 Text = 0; // the text's place in the section
 
-    TKey(QByteArrayView word, THelpText *text, size_t seq) : Word(word), Text(text), Seq(seq)
+    TKey(QByteArrayView word, quint32 text) : Word(word.data()), Length(quint32(word.size())), Text(text)
     {
         const auto *b = reinterpret_cast<const unsigned char *>(word.data());
-        const qsizetype n = word.size();
-        for (qsizetype i = 0; i < 16; ++i) {
-            const quint64 byte = i < n ? b[i] : 0;
-            (i < 8 ? Head0 : Head1) |= byte << (8 * (7 - (i % 8)));
-        }
+        const qsizetype n = std::min<qsizetype>(word.size(), 16);
+        for (qsizetype i = 0; i < n; ++i)
+            (i < 8 ? Head0 : Head1) |= quint64(b[i]) << (8 * (7 - (i % 8)));
+    }
+    QByteArrayView View() const { return QByteArrayView(Word, Length); }
+    // Same head and length up to 16 bytes: the same keyword without looking at the text.
+    bool SameWord(const TKey &b) const
+    {
+        return Head0 == b.Head0 && Head1 == b.Head1 && Length == b.Length && (Length <= 16 || View() == b.View());
     }
     friend bool operator<(const TKey &a, const TKey &b)
     {
@@ -208,33 +213,36 @@ struct TKey {
             return a.Head0 < b.Head0;
         if (a.Head1 != b.Head1)
             return a.Head1 < b.Head1;
-        if (a.Word.size() != b.Word.size() || a.Word.size() > 16) {
-            if (Less(a.Word, b.Word))
+        if (a.Length != b.Length || a.Length > 16) {
+            if (Less(a.View(), b.View()))
                 return true;
-            if (Less(b.Word, a.Word))
+            if (Less(b.View(), a.View()))
                 return false;
         }
-        return a.Seq < b.Seq;
+        return a.Word < b.Word;
     }
 };
+static_assert(sizeof(TKey) == 32, "keys are sorted by the million: keep them small");
 
 // Links the keywords of one section into a sorted list. Sorting the (keyword, text) pairs once
 // keeps the load O(n log n); equal keywords keep their file order, which is what adding them
-// one by one to a sorted list would give.
-TIndex *BuildIndex(std::vector<TKey> &keys, THelpFile::TStore &store)
+// one by one to a sorted list would give. Texts holds the section's texts from textsBefore on.
+TIndex *BuildIndex(std::vector<TKey> &keys, THelpFile::TStore &store, size_t textsBefore)
 {
     std::sort(keys.begin(), keys.end());
     TIndex *first = nullptr;
     TIndex *last = nullptr;
     THelpItem *lastItem = nullptr;
+    const TKey *lastKey = nullptr;
     for (const TKey &key : keys) {
         THelpItem &item = store.Items.emplace_back();
-        item.HelpText = key.Text;
-        if (last && QByteArrayView(last->Keyword) == key.Word) {
+        item.HelpText = &store.Texts[textsBefore + key.Text];
+        if (lastKey && lastKey->SameWord(key)) {
             lastItem->Next = &item;
         } else {
             TIndex &entry = store.Entries.emplace_back();
-            entry.Keyword = key.Word.toByteArray();
+            // The keyword stays in the file's bytes, which the store keeps as long as the index.
+            entry.Keyword = QByteArray::fromRawData(key.Word, key.Length);
             entry.Items = &item;
             entry.Prev = last;
             if (last)
@@ -244,6 +252,7 @@ TIndex *BuildIndex(std::vector<TKey> &keys, THelpFile::TStore &store)
             last = &entry;
         }
         lastItem = &item;
+        lastKey = &key;
     }
     return first;
 }
@@ -252,8 +261,8 @@ TIndex *BuildIndex(std::vector<TKey> &keys, THelpFile::TStore &store)
 // the message goes to `report`, everything the section created is dropped, and reading can go on
 // from the line after the failing one.
 bool ReadSection(TLineReader &reader, const QByteArray &startLine, const QByteArray &endLine,
-                 const QString &folder, THelpFile::TStore &store, const THelpMessageSink &report,
-                 size_t keyHint, TSectionResult &result)
+                 THelpFile::TStore &store, const THelpMessageSink &report, bool withIndex, size_t keyHint,
+                 TSectionResult &result)
 {
     if (reader.ReadLine() != QByteArrayView(startLine)) {
         report(QStringLiteral("Syntax error in content file: missing part \"%1\"!").arg(QString::fromLatin1(startLine)));
@@ -280,15 +289,8 @@ bool ReadSection(TLineReader &reader, const QByteArray &startLine, const QByteAr
         if (!ParseLine(line, fl, error))
             return fail(error);
 
-        THelpText &d = store.Texts.emplace_back();
-        d.Number = HelpBytesToText(fl.Number);
-        d.Title = HelpBytesToText(fl.Title);
-        if (!fl.PageFile.isEmpty()) {
-            d.PageFile.reserve(folder.size() + 1 + fl.PageFile.size());
-            d.PageFile += folder;
-            d.PageFile += QLatin1Char('/');
-            d.PageFile += HelpBytesToText(fl.PageFile);
-        }
+        const auto textPlace = quint32(store.Texts.size() - textsBefore);
+        THelpText &d = store.Texts.emplace_back(fl.Number, fl.Title, &store.Folder, fl.PageFile);
         d.Level = fl.Level;
 
         d.Prev = previous;
@@ -326,12 +328,11 @@ bool ReadSection(TLineReader &reader, const QByteArray &startLine, const QByteAr
         previous = &d;
         previousLevel = d.Level;
 
-        if (fl.HasKeywords) {
+        if (withIndex && fl.HasKeywords) {
             qsizetype from = 0;
             for (;;) {
                 const qsizetype comma = IndexOf(fl.Keywords, ',', from);
-                keys.emplace_back(fl.Keywords.sliced(from, (comma < 0 ? fl.Keywords.size() : comma) - from), &d,
-                                  keys.size());
+                keys.emplace_back(fl.Keywords.sliced(from, (comma < 0 ? fl.Keywords.size() : comma) - from), textPlace);
                 if (comma < 0)
                     break;
                 from = comma + 1;
@@ -339,7 +340,7 @@ bool ReadSection(TLineReader &reader, const QByteArray &startLine, const QByteAr
         }
     }
     result.First = first;
-    result.Index = BuildIndex(keys, store);
+    result.Index = withIndex ? BuildIndex(keys, store, textsBefore) : nullptr;
     return true;
 }
 
@@ -383,22 +384,27 @@ THelpFile ParseHelpFile(const QByteArray &Data, const QString &Folder, const THe
 {
     const THelpMessageSink report = OrMessageBox(Report);
     THelpFile file;
-    TLineReader reader(Data);
-    // Room for every keyword at once: a growing list would copy itself again and again.
-    const size_t keyHint = size_t(Data.count(',') + Data.count('['));
+    THelpFile::TStore &store = *file.Store;
+    // The texts refer into these bytes: share them, but copy bytes the caller only lent.
+    store.Data = Data;
+    if (!store.Data.data_ptr().isMutable())
+        store.Data = QByteArray(Data.constData(), Data.size());
+    store.Folder = Folder;
+    TLineReader reader(store.Data);
+    // Room for every keyword at once: a growing list would copy itself again and again. One
+    // look at each byte: a keyword follows a "[" or a ",".
+    size_t keyHint = 0;
+    for (const char c : std::as_const(store.Data))
+        keyHint += size_t(c == ',') + size_t(c == '[');
     TSectionResult contents;
-    if (ReadSection(reader, "content", "content_end", Folder, *file.Store, report, keyHint, contents)) {
+    if (ReadSection(reader, "content", "content_end", store, report, true, keyHint, contents)) {
         file.Content = contents.First;
         file.Index = contents.Index;
     }
-    // The questions' keywords are read like the others but never reach the index.
-    const size_t entries = file.Store->Entries.size();
-    const size_t items = file.Store->Items.size();
+    // The questions' keywords never reach the index.
     TSectionResult questions;
-    if (ReadSection(reader, "questions", "questions_end", Folder, *file.Store, report, 0, questions))
+    if (ReadSection(reader, "questions", "questions_end", store, report, false, 0, questions))
         file.Questions = questions.First;
-    file.Store->Entries.resize(entries);
-    file.Store->Items.resize(items);
     return file;
 }
 
@@ -427,8 +433,12 @@ THelpFile LoadHelpFile(const QString &FileName, const QString &Folder, const THe
 
 THelpText *FindHelpText(const QString &Number, THelpText *First)
 {
+    // Compared as the file's bytes; a number the code page cannot write is in no file.
+    const QByteArray bytes = HelpTextToBytes(Number);
+    if (HelpBytesToText(bytes) != Number)
+        return nullptr;
     for (THelpText *t = First; t; t = t->Next)
-        if (t->Number == Number)
+        if (t->NumberBytes() == QByteArrayView(bytes))
             return t;
     return nullptr;
 }
@@ -436,7 +446,7 @@ THelpText *FindHelpText(const QString &Number, THelpText *First)
 THelpText *FindPageText(THelpText *Text, bool Forward)
 {
     for (THelpText *t = Text; t; t = Forward ? t->Next : t->Prev)
-        if (!t->PageFile.isEmpty())
+        if (t->HasPage())
             return t;
     return nullptr;
 }
@@ -476,8 +486,8 @@ QString TitlePath(const THelpText *Text)
 {
     if (!Text)
         return {};
-    QString path = Text->Title;
+    QString path = Text->Title();
     for (const THelpText *p = Text->Parent; p; p = p->Parent)
-        path = p->Title + QStringLiteral(" / ") + path;
+        path = p->Title() + QStringLiteral(" / ") + path;
     return path;
 }

@@ -20,6 +20,8 @@ public:
     THelpText *Questions = nullptr; // first text of the questions tree
 
     struct TStore {
+        QByteArray Data; // the file's bytes: texts and keywords refer into them
+        QString Folder;  // put before every page file name
         std::deque<THelpText> Texts;
         std::deque<THelpItem> Items;
         std::deque<TIndex> Entries;

@@ -76,7 +76,7 @@ void TfmHelpNavItem::ShowText(THelpText *Text)
     if (!Text)
         return;
     lblSpace->resize(Text->Level * 5, RowHeight);
-    lblTitle->setText(Text->Number + QStringLiteral(". ") + Text->Title);
+    lblTitle->setText(Text->Number() + QStringLiteral(". ") + Text->Title());
     if (PathItem)
         SetGlyph(imUp);
     else

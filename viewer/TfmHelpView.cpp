@@ -184,13 +184,14 @@ void TfmHelpView::ShowPage(THelpText *Text)
 {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     QTextDocument *doc = RxRichEdit->document();
-    QFile file(Text->PageFile);
-    if (Text->PageFile.isEmpty()) {
-        doc->setPlainText(QStringLiteral("Cannot open the page of \"%1\": it names no page file.").arg(Text->Title));
-    } else if (QFileInfo(Text->PageFile).isDir() || !file.open(QIODevice::ReadOnly)) {
+    const QString page = Text->PageFile();
+    QFile file(page);
+    if (page.isEmpty()) {
+        doc->setPlainText(QStringLiteral("Cannot open the page of \"%1\": it names no page file.").arg(Text->Title()));
+    } else if (QFileInfo(page).isDir() || !file.open(QIODevice::ReadOnly)) {
         doc->setPlainText(QStringLiteral("Cannot open file \"%1\". %2")
-                              .arg(QFileInfo(Text->PageFile).absoluteFilePath(),
-                                   QFileInfo::exists(Text->PageFile) ? file.errorString()
+                              .arg(QFileInfo(page).absoluteFilePath(),
+                                   QFileInfo::exists(page) ? file.errorString()
                                                                      : QStringLiteral("The file does not exist.")));
     } else {
         TRtfImporter::Import(file.readAll(), *doc);
@@ -210,7 +211,8 @@ void TfmHelpView::SetHelpText(THelpText *Text)
         return;
     ShowPage(Text);
     // page.rtf has its video in page.avi beside it.
-    VideoFile = Text->PageFile.isEmpty() ? QString() : Text->PageFile.chopped(std::min<qsizetype>(3, Text->PageFile.size())) + QStringLiteral("avi");
+    const QString page = Text->PageFile();
+    VideoFile = page.isEmpty() ? QString() : page.chopped(std::min<qsizetype>(3, page.size())) + QStringLiteral("avi");
     ECBVideo->setVisible(!VideoFile.isEmpty() && QFileInfo(VideoFile).isFile());
     Edit1->move(0, -Edit1->height());
     if (RxRichEdit->hasFocus())

@@ -76,9 +76,8 @@ void TfrmMain::FormCreate(const QStringList &arguments)
     HelpNavigator->OnShowText = [this](THelpText *t) { HelpView->SetHelpText(t); };
     HelpView->OnNavigateTo = [this](THelpText *t) { HelpViewNavigateTo(t); };
 
-    WelcomeText.Title = QStringLiteral("Welcome to Dwellguide");
-    WelcomeText.PageFile = ProgramFolder() + QStringLiteral("/welcome.rtf");
-    WelcomeText.Level = 1;
+    WelcomeFolder = ProgramFolder();
+    WelcomeText = THelpText({}, "Welcome to Dwellguide", &WelcomeFolder, "welcome.rtf");
     THelpText *shown = &WelcomeText;
 
     if (arguments.isEmpty()) {

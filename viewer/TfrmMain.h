@@ -29,6 +29,7 @@ public:
     THelpText *Content = nullptr;
     TIndex *Index = nullptr;
     THelpText *Questions = nullptr;
+    QString WelcomeFolder; // the program's folder, where welcome.rtf lies
     // Never part of a section: the page shown without a topic.
     THelpText WelcomeText;
 

@@ -50,8 +50,8 @@ protected:
 
     static bool PageLoads(const THelpText *text)
     {
-        return text && !text->PageFile.isEmpty() && QFileInfo(text->PageFile).isFile() &&
-               QFileInfo(text->PageFile).size() > 0;
+        return text && !text->PageFile().isEmpty() && QFileInfo(text->PageFile()).isFile() &&
+               QFileInfo(text->PageFile()).size() > 0;
     }
 
     THelpFile Help;
@@ -73,9 +73,9 @@ TEST_F(ShippedHelp, EveryHelpButtonTopicHasItsOwnPage)
         SCOPED_TRACE(std::string(button.Window) + " sends " + button.Topic);
         const THelpText *text = FindHelpText(QString::fromLatin1(button.Topic), Help.Content);
         ASSERT_NE(text, nullptr);
-        EXPECT_TRUE(PageLoads(text)) << text->PageFile.toStdString();
-        EXPECT_FALSE(text->Title.isEmpty());
-        pages.insert(text->PageFile);
+        EXPECT_TRUE(PageLoads(text)) << text->PageFile().toStdString();
+        EXPECT_FALSE(text->Title().isEmpty());
+        pages.insert(text->PageFile());
     }
     EXPECT_EQ(pages.size(), std::size(HelpButtons)) << "two topics share one page";
 }
@@ -104,11 +104,11 @@ TEST_F(ShippedHelp, EveryTextWithAPageLoadsAndHeadingsLeadOnToOne)
 {
     for (THelpText *first : {Help.Content, Help.Questions}) {
         for (THelpText *text = first; text; text = text->Next) {
-            SCOPED_TRACE((text->Number + QLatin1Char(' ') + text->Title).toStdString());
-            if (text->PageFile.isEmpty())
+            SCOPED_TRACE((text->Number() + QLatin1Char(' ') + text->Title()).toStdString());
+            if (text->PageFile().isEmpty())
                 EXPECT_TRUE(PageLoads(FindPageText(text, true))) << "a heading with no page after it";
             else
-                EXPECT_TRUE(PageLoads(text)) << text->PageFile.toStdString();
+                EXPECT_TRUE(PageLoads(text)) << text->PageFile().toStdString();
         }
     }
 }
@@ -136,15 +136,15 @@ TEST_F(ShippedHelp, EveryPageImportsWithItsTitleFirstAndAllItsPictures)
 {
     for (THelpText *first : {Help.Content, Help.Questions}) {
         for (THelpText *text = first; text; text = text->Next) {
-            if (text->PageFile.isEmpty())
+            if (text->PageFile().isEmpty())
                 continue;
-            SCOPED_TRACE(text->PageFile.toStdString());
-            QFile file(text->PageFile);
+            SCOPED_TRACE(text->PageFile().toStdString());
+            QFile file(text->PageFile());
             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
             const QByteArray rtf = file.readAll();
             QTextDocument doc;
             TRtfImporter::Import(rtf, doc);
-            EXPECT_EQ(doc.begin().text(), text->Title);
+            EXPECT_EQ(doc.begin().text(), text->Title());
             EXPECT_GT(doc.blockCount(), 2);
             EXPECT_FALSE(doc.toPlainText().contains(QLatin1Char('\\'))) << "a control word shown as text";
             EXPECT_EQ(ImageCount(doc), rtf.count("{\\pict"));

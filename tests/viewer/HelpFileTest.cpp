@@ -29,7 +29,7 @@ QStringList Titles(const THelpText *first, THelpText *THelpText::*link)
 {
     QStringList titles;
     for (const THelpText *t = first; t; t = t->*link)
-        titles << t->Title;
+        titles << t->Title();
     return titles;
 }
 
@@ -45,7 +45,7 @@ QStringList ItemTitles(const TIndex *entry)
 {
     QStringList titles;
     for (const THelpItem *i = entry ? entry->Items : nullptr; i; i = i->Next)
-        titles << i->HelpText->Title;
+        titles << i->HelpText->Title();
     return titles;
 }
 
@@ -67,9 +67,9 @@ TEST_F(HelpFileLoad, BuildsTreesAndChainsOfBothSections)
     EXPECT_EQ(colours->Parent, f.Content);
     EXPECT_EQ(colours->PrevSibling, f.Content->FirstChild);
     EXPECT_EQ(colours->Level, 2);
-    EXPECT_EQ(colours->PageFile, QString()) << "an empty page field means no page";
-    EXPECT_EQ(f.Content->PageFile, QStringLiteral("pages/start.rtf"));
-    EXPECT_EQ(f.Content->Next->Number, QStringLiteral("1.1"));
+    EXPECT_EQ(colours->PageFile(), QString()) << "an empty page field means no page";
+    EXPECT_EQ(f.Content->PageFile(), QStringLiteral("pages/start.rtf"));
+    EXPECT_EQ(f.Content->Next->Number(), QStringLiteral("1.1"));
 
     // The two sections are separate chains.
     ASSERT_NE(f.Questions, nullptr);
@@ -97,9 +97,9 @@ TEST_F(HelpFileLoad, PlainLineFeedsAndAMissingLastLineEndWork)
     const THelpFile f = Load("content\n1;A;a.rtf;[x]\ncontent_end\nquestions\n1;Q\nquestions_end");
     EXPECT_TRUE(Messages.isEmpty());
     ASSERT_NE(f.Content, nullptr);
-    EXPECT_EQ(f.Content->PageFile, QStringLiteral("pages/a.rtf"));
+    EXPECT_EQ(f.Content->PageFile(), QStringLiteral("pages/a.rtf"));
     ASSERT_NE(f.Questions, nullptr);
-    EXPECT_EQ(f.Questions->Title, QStringLiteral("Q"));
+    EXPECT_EQ(f.Questions->Title(), QStringLiteral("Q"));
 }
 
 TEST_F(HelpFileLoad, FieldsOfAnEntryLine)
@@ -128,9 +128,9 @@ TEST_F(HelpFileLoad, FieldsOfAnEntryLine)
         SCOPED_TRACE(c.line.toStdString());
         ASSERT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
         ASSERT_NE(f.Content, nullptr);
-        EXPECT_EQ(f.Content->Number, c.number);
-        EXPECT_EQ(f.Content->Title, c.title);
-        EXPECT_EQ(f.Content->PageFile, c.page);
+        EXPECT_EQ(f.Content->Number(), c.number);
+        EXPECT_EQ(f.Content->Title(), c.title);
+        EXPECT_EQ(f.Content->PageFile(), c.page);
         EXPECT_EQ(Keywords(f.Index), c.keywords);
     }
 }
@@ -153,7 +153,7 @@ TEST_F(HelpFileLoad, NumbersGiveTheLevel)
         SCOPED_TRACE(c.number.toStdString());
         ASSERT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
         const THelpText *deep = f.Content;
-        while (deep && deep->Title != QStringLiteral("Deep"))
+        while (deep && deep->Title() != QStringLiteral("Deep"))
             deep = deep->Next;
         ASSERT_NE(deep, nullptr);
         EXPECT_EQ(deep->Level, c.level);
@@ -166,11 +166,11 @@ TEST_F(HelpFileLoad, ALineWithoutSemicolonKeepsTheLevelBefore)
                                    "questions_end"}));
     ASSERT_TRUE(Messages.isEmpty());
     const THelpText *words = f.Content->Next->Next;
-    EXPECT_EQ(words->Title, QStringLiteral("just words"));
-    EXPECT_EQ(words->Number, QString());
+    EXPECT_EQ(words->Title(), QStringLiteral("just words"));
+    EXPECT_EQ(words->Number(), QString());
     EXPECT_EQ(words->Level, 2);
     EXPECT_EQ(words->Parent, f.Content);
-    EXPECT_EQ(words->NextSibling->Title, QString()) << "a blank line is a text too";
+    EXPECT_EQ(words->NextSibling->Title(), QString()) << "a blank line is a text too";
     EXPECT_EQ(words->NextSibling->Level, 2);
 }
 
@@ -249,9 +249,9 @@ TEST_F(HelpFileLoad, ADeeperJumpIsAcceptedAsChild)
 {
     const THelpFile f = Load(Crlf({"content", "1;A", "1.1.1;C", "2;D", "content_end", "questions", "questions_end"}));
     ASSERT_TRUE(Messages.isEmpty());
-    EXPECT_EQ(f.Content->FirstChild->Title, QStringLiteral("C"));
+    EXPECT_EQ(f.Content->FirstChild->Title(), QStringLiteral("C"));
     EXPECT_EQ(f.Content->FirstChild->Level, 3);
-    EXPECT_EQ(f.Content->NextSibling->Title, QStringLiteral("D"));
+    EXPECT_EQ(f.Content->NextSibling->Title(), QStringLiteral("D"));
 }
 
 TEST_F(HelpFileLoad, UnreadableFilesReportAndLoadNothing)
@@ -290,8 +290,8 @@ TEST_F(HelpFileLoad, TextIsDecodedFromCodePage1252)
     const THelpFile f = Load(Crlf({"content", "1;Gr\xFC\xDF" "e \x80 \x93q\x94;\xE4.rtf", "content_end", "questions",
                                    "questions_end"}));
     ASSERT_NE(f.Content, nullptr);
-    EXPECT_EQ(f.Content->Title, QStringLiteral("Grüße € “q”"));
-    EXPECT_EQ(f.Content->PageFile, QStringLiteral("pages/ä.rtf"));
+    EXPECT_EQ(f.Content->Title(), QStringLiteral("Grüße € “q”"));
+    EXPECT_EQ(f.Content->PageFile(), QStringLiteral("pages/ä.rtf"));
     EXPECT_EQ(HelpTextToBytes(QStringLiteral("Grüße € “q” ☺")), QByteArray("Gr\xFC\xDF" "e \x80 \x93q\x94 ?"));
     const QByteArray all = [] {
         QByteArray b;
@@ -300,6 +300,28 @@ TEST_F(HelpFileLoad, TextIsDecodedFromCodePage1252)
         return b;
     }();
     EXPECT_EQ(HelpTextToBytes(HelpBytesToText(all)), all) << "every byte survives the round trip";
+}
+
+TEST_F(HelpFileLoad, TextsKeepTheirWordsAfterTheCallersBytesAreGone)
+{
+    // The texts and keywords refer into the file's bytes: bytes only lent must be copied.
+    QByteArray buffer = Crlf({"content", "1;Title;page.rtf;[word]", "content_end", "questions", "questions_end"});
+    THelpFile f = ParseHelpFile(QByteArray::fromRawData(buffer.constData(), buffer.size()), QStringLiteral("pages"),
+                                [this](const QString &m) { Messages << m; });
+    buffer.fill('x');
+    buffer = QByteArray();
+    ASSERT_TRUE(Messages.isEmpty());
+    ASSERT_NE(f.Content, nullptr);
+    EXPECT_EQ(f.Content->Number(), QStringLiteral("1"));
+    EXPECT_EQ(f.Content->Title(), QStringLiteral("Title"));
+    EXPECT_EQ(f.Content->PageFile(), QStringLiteral("pages/page.rtf"));
+    ASSERT_NE(f.Index, nullptr);
+    EXPECT_EQ(f.Index->Keyword, QByteArray("word"));
+    // A copy of the file keeps everything alive after the first one has gone.
+    const THelpFile copy = f;
+    f = THelpFile();
+    EXPECT_EQ(copy.Content->Title(), QStringLiteral("Title"));
+    EXPECT_EQ(copy.Index->KeywordText(), QStringLiteral("word"));
 }
 
 class HelpLookups : public HelpFileLoad {
@@ -316,7 +338,7 @@ protected:
     THelpText *ByTitle(const QString &title) const
     {
         for (THelpText *t = File.Content; t; t = t->Next)
-            if (t->Title == title)
+            if (t->Title() == title)
                 return t;
         return nullptr;
     }
@@ -329,6 +351,21 @@ TEST_F(HelpLookups, FindHelpTextIsExact)
     EXPECT_EQ(FindHelpText(QStringLiteral("1.01"), File.Content), nullptr);
     EXPECT_EQ(FindHelpText(QStringLiteral("1.1 "), File.Content), nullptr);
     EXPECT_EQ(FindHelpText(QStringLiteral("1"), nullptr), nullptr);
+}
+
+TEST_F(HelpFileLoad, FindHelpTextComparesTheFilesCharacters)
+{
+    // Only the first three characters of the last part are read as a number, so these load.
+    const THelpFile f = Load(Crlf({"content", "1;A", "1.234?;Question mark", "1.234\x80;Euro", "content_end",
+                                   "questions", "questions_end"}));
+    ASSERT_TRUE(Messages.isEmpty()) << Messages.join(QLatin1Char('\n')).toStdString();
+    const auto title = [&](const QString &number) {
+        const THelpText *t = FindHelpText(number, f.Content);
+        return t ? t->Title() : QStringLiteral("(none)");
+    };
+    EXPECT_EQ(title(QStringLiteral("1.234?")), QStringLiteral("Question mark"));
+    EXPECT_EQ(title(QStringLiteral("1.234€")), QStringLiteral("Euro"));
+    EXPECT_EQ(title(QStringLiteral("1.234☺")), QStringLiteral("(none)")) << "no byte of the file is a ☺";
 }
 
 TEST_F(HelpLookups, FindPageTextSkipsTextsWithoutPage)

@@ -82,7 +82,7 @@ TEST_F(HelpMainWindow, CommandLineChoosesTheFirstPage)
         SCOPED_TRACE(arguments.join(' ').toStdString());
         TfrmMain &w = Open(arguments);
         ASSERT_NE(w.HelpView->HelpText(), nullptr);
-        EXPECT_EQ(w.HelpView->HelpText()->Title, c.title);
+        EXPECT_EQ(w.HelpView->HelpText()->Title(), c.title);
         EXPECT_EQ(w.HelpNavigator->isHidden(), !c.navigator);
         if (c.navigator) { // the navigator starts at the top of the contents whatever the topic
             EXPECT_EQ(ListCaptions(), std::vector<QString>({"1. Painting", "2. Saving"}));
@@ -91,7 +91,7 @@ TEST_F(HelpMainWindow, CommandLineChoosesTheFirstPage)
     TfrmMain &w = Open({ContentFile(), QStringLiteral("1.1")});
     EXPECT_EQ(w.HelpView->RxRichEdit->document()->toPlainText(), QStringLiteral("Page tools"));
     EXPECT_EQ(w.HelpView->lblTitle->text(), QStringLiteral("Painting / Tools"));
-    EXPECT_EQ(w.WelcomeText.PageFile, ProgramFolder() + QStringLiteral("/welcome.rtf"));
+    EXPECT_EQ(w.WelcomeText.PageFile(), ProgramFolder() + QStringLiteral("/welcome.rtf"));
 }
 
 TEST_F(HelpMainWindow, ModeButtonsSwitchTheNavigator)
@@ -115,16 +115,16 @@ TEST_F(HelpMainWindow, NavigatorFollowsThePageButtons)
     // From the index the next page switches to the contents at the new text's level.
     w.ECBIndexStare(nullptr);
     w.HelpView->ECBNextTextStare(nullptr);
-    EXPECT_EQ(w.HelpView->HelpText()->Title, QStringLiteral("Colours"));
+    EXPECT_EQ(w.HelpView->HelpText()->Title(), QStringLiteral("Colours"));
     EXPECT_TRUE(w.ECBContent->Down());
     EXPECT_EQ(ListCaptions(), std::vector<QString>({"1.2. Colours"})) << "listed from the new text on";
 
     // In the questions the FAQ button stays down.
     w.ECBFAQStare(nullptr);
     w.HelpNavigator->ListRows[0]->ECBGoStare(nullptr);
-    EXPECT_EQ(w.HelpView->HelpText()->Title, QStringLiteral("Why"));
+    EXPECT_EQ(w.HelpView->HelpText()->Title(), QStringLiteral("Why"));
     w.HelpView->ECBNextTextStare(nullptr);
-    EXPECT_EQ(w.HelpView->HelpText()->Title, QStringLiteral("Because"));
+    EXPECT_EQ(w.HelpView->HelpText()->Title(), QStringLiteral("Because"));
     EXPECT_TRUE(w.ECBFAQ->Down());
     EXPECT_EQ(ListCaptions(), std::vector<QString>({"1.1. Because"}));
 }
@@ -164,7 +164,7 @@ TEST(HelpChooser, OffersTheFirstTenTexts)
     EXPECT_EQ(clientHeight, 528);
     EXPECT_EQ(rowTen, QRect(24, 24 + 48 * 9, TfrmChooseHelpText::Width - 48, 48));
     ASSERT_NE(chosen, nullptr);
-    EXPECT_EQ(chosen->Title, QStringLiteral("Text 10"));
+    EXPECT_EQ(chosen->Title(), QStringLiteral("Text 10"));
     for (TfmHelpNavItem *row : chooser.Rows)
         EXPECT_EQ(row, nullptr) << "the rows go when the window closes";
 
