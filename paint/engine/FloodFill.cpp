@@ -33,6 +33,13 @@ constexpr int WordBits = 64;
     return g;
 }
 
+// The same as SpreadUp for seeds that lie within mask: the carry of the sum runs up each run
+// from its lowest seed and stops at the run's end.
+[[gnu::always_inline]] inline TWord RunUp(TWord seeds, TWord mask)
+{
+    return (((mask + seeds) ^ mask) & mask) | seeds;
+}
+
 [[gnu::always_inline]] inline TWord SpreadDown(TWord seeds, TWord mask)
 {
     TWord g = seeds & mask, p = mask;
@@ -50,58 +57,59 @@ constexpr int WordBits = 64;
     return g;
 }
 
-// Newly filled words of a row, whose neighbour rows are still to be searched.
-struct TRowWords {
-    int Y;
-    int W0;
-    int W1;
-};
-
 // The fill works on two bit planes: which pixels have the start colour (made row by row when
 // the fill first reaches a row) and which have been reached. Runs are found and spread 64
 // pixels at a time, in memory that stays in the cache, and the picture is written once at
 // the end. A fill along narrow corridors or through scattered dots thus costs about as much as
 // reading and writing the pixels it covers.
+//
+// Reached pixels always make up whole runs of the start colour. Rows whose reached pixels grew
+// wait on a stack, each at most once, with the words that grew: a row is searched around once
+// for everything that reached it in the meantime, not once for every run.
 class TBitFill {
 public:
-    // The bit planes are kept from one fill to the next (only the rows a fill touched are
-    // cleared after it), so a fill does not pay for fresh memory on every call.
+    // The bit planes are kept from one fill to the next (a fill leaves them clear), so a fill
+    // does not pay for fresh memory on every call.
     struct TPlanes {
         std::vector<TWord> Match;
         std::vector<TWord> Reached;
+        std::vector<TWord> Grown;
+        std::vector<TWord> Taken; // the grown marks of the row being searched
         std::vector<unsigned char> Ready;
-        std::vector<int> Lo, Hi;
+        std::vector<unsigned char> Queued;
         std::vector<int> MadeRows;
-        std::vector<TRowWords> Todo;
+        std::vector<int> Stack;
     };
 
     TBitFill(QImage &image, std::uint32_t old, TPlanes &planes)
         : FImage(image), FOld(old), FWidth(image.width()), FHeight(image.height()),
-          FWords((image.width() + WordBits - 1) / WordBits), FMatch(planes.Match), FReached(planes.Reached),
-          FReady(planes.Ready), FLo(planes.Lo), FHi(planes.Hi), FMadeRows(planes.MadeRows), FTodo(planes.Todo)
+          FWords((image.width() + WordBits - 1) / WordBits), FMaskWords((FWords + WordBits - 1) / WordBits),
+          FMatch(planes.Match), FReached(planes.Reached), FGrown(planes.Grown), FReady(planes.Ready),
+          FQueued(planes.Queued), FTaken(planes.Taken), FMadeRows(planes.MadeRows), FStack(planes.Stack)
     {
         const size_t words = size_t(FHeight) * size_t(FWords);
         if (FMatch.size() < words)
             FMatch.resize(words);
         if (FReached.size() < words)
             FReached.resize(words, 0);
+        if (FGrown.size() < size_t(FHeight) * size_t(FMaskWords))
+            FGrown.resize(size_t(FHeight) * size_t(FMaskWords), 0);
         if (FReady.size() < size_t(FHeight)) {
             FReady.resize(size_t(FHeight), 0);
-            FHi.resize(size_t(FHeight), -1);
-            FLo.resize(size_t(FHeight), 0);
+            FQueued.resize(size_t(FHeight), 0);
         }
+        if (FTaken.size() < size_t(FMaskWords))
+            FTaken.resize(size_t(FMaskWords));
+        if (FStack.size() < size_t(FHeight))
+            FStack.resize(size_t(FHeight));
         FMadeRows.clear();
     }
 
     ~TBitFill()
     {
-        // Leave the planes clear for the next fill.
-        for (int y : FMadeRows) {
+        // Write() has cleared the reached bits; the stack is empty, so nothing is grown or queued.
+        for (int y : FMadeRows)
             FReady[size_t(y)] = 0;
-            if (FHi[size_t(y)] >= 0)
-                std::fill(Reached(y) + FLo[size_t(y)], Reached(y) + FHi[size_t(y)] + 1, TWord(0));
-            FHi[size_t(y)] = -1;
-        }
     }
     TBitFill(const TBitFill &) = delete;
     TBitFill &operator=(const TBitFill &) = delete;
@@ -110,27 +118,42 @@ public:
     {
         const int w = start.x() / WordBits;
         Spread(start.y(), w, TWord(1) << (start.x() % WordBits), 0);
+        TWord *grown = FTaken.data();
         while (FTop > 0) {
-            const TRowWords r = FTodo[--FTop];
-            const TWord *from = Reached(r.Y);
-            if (r.Y > 0)
-                Visit(r.Y - 1, -1, from, r.W0, r.W1);
-            if (r.Y + 1 < FHeight)
-                Visit(r.Y + 1, 1, from, r.W0, r.W1);
+            const int y = FStack[--FTop];
+            FQueued[size_t(y)] = 0;
+            TWord *g = Grown(y);
+            std::copy(g, g + FMaskWords, grown);
+            std::fill(g, g + FMaskWords, TWord(0));
+            const TWord *from = Reached(y);
+            // Corridors are followed from a row where one word grew; where many grew (scattered
+            // dots), looking for one would only cost time.
+            int words = 0;
+            for (int i = 0; i < FMaskWords; ++i)
+                words += std::popcount(grown[i]);
+            const int follow = words == 1 ? 1 : 0;
+            if (y > 0)
+                Visit(y - 1, -follow, from, grown);
+            if (y + 1 < FHeight)
+                Visit(y + 1, follow, from, grown);
         }
         return Write(fill);
     }
 
 private:
-    // Spreads into row y from the reached words w0..w1 of the row y - dy.
-    [[gnu::always_inline]] void Visit(int y, int dy, const TWord *from, int w0, int w1)
+    // Spreads into row y from the grown words of the neighbouring row; dy is the direction to
+    // follow corridors in, 0 for none.
+    [[gnu::always_inline]] void Visit(int y, int dy, const TWord *from, const TWord *grown)
     {
         const TWord *match = Match(y);
         const TWord *to = Reached(y);
-        for (int k = w0; k <= w1; ++k) {
-            const TWord seeds = from[k] & match[k] & ~to[k];
-            if (seeds)
-                Spread(y, k, seeds, dy);
+        for (int i = 0; i < FMaskWords; ++i) {
+            for (TWord bits = grown[i]; bits; bits &= bits - 1) {
+                const int k = i * WordBits + std::countr_zero(bits);
+                const TWord seeds = from[k] & match[k] & ~to[k];
+                if (seeds)
+                    Spread(y, k, seeds, dy);
+            }
         }
     }
 
@@ -142,22 +165,18 @@ private:
                || ((run & 1u) && k > 0 && (match[k - 1] & top) && !(reached[k - 1] & top));
     }
 
-    void NoteReached(int y, int lo, int hi)
-    {
-        if (FHi[size_t(y)] < 0) {
-            FLo[size_t(y)] = lo;
-            FHi[size_t(y)] = hi;
-        } else {
-            FLo[size_t(y)] = std::min(FLo[size_t(y)], lo);
-            FHi[size_t(y)] = std::max(FHi[size_t(y)], hi);
-        }
-    }
+    TWord *Grown(int y) { return FGrown.data() + size_t(y) * size_t(FMaskWords); }
 
-    void Push(int y, int lo, int hi)
+    // Notes that words lo..hi of row y grew, and queues the row unless it waits already.
+    void Grow(int y, int lo, int hi)
     {
-        if (FTop == FTodo.size()) [[unlikely]]
-            FTodo.resize(FTodo.size() * 2 + 1024);
-        FTodo[FTop++] = {y, lo, hi};
+        TWord *g = Grown(y);
+        for (int k = lo; k <= hi; ++k)
+            g[k / WordBits] |= TWord(1) << (k % WordBits);
+        if (!FQueued[size_t(y)]) {
+            FQueued[size_t(y)] = 1;
+            FStack[FTop++] = y;
+        }
     }
 
     [[gnu::always_inline]] const TWord *Match(int y)
@@ -178,11 +197,16 @@ private:
             TWord word = 0;
 #if defined(__SSE2__)
             if (n == WordBits) {
+                // Sixteen pixels a step: the compare results are packed down to one byte each.
                 const __m128i old = _mm_set1_epi32(int(FOld));
-                for (int i = 0; i < WordBits; i += 4) {
-                    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row + base + i));
-                    const int m = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(v, old)));
-                    word |= TWord(unsigned(m)) << i;
+                const auto *at = reinterpret_cast<const __m128i *>(row + base);
+                for (int i = 0; i < WordBits / 4; i += 4) {
+                    const __m128i a = _mm_cmpeq_epi32(_mm_loadu_si128(at + i), old);
+                    const __m128i b = _mm_cmpeq_epi32(_mm_loadu_si128(at + i + 1), old);
+                    const __m128i c = _mm_cmpeq_epi32(_mm_loadu_si128(at + i + 2), old);
+                    const __m128i d = _mm_cmpeq_epi32(_mm_loadu_si128(at + i + 3), old);
+                    const __m128i bytes = _mm_packs_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d));
+                    word |= TWord(unsigned(_mm_movemask_epi8(bytes))) << (i * 4);
                 }
                 bits[k] = word;
                 continue;
@@ -198,33 +222,34 @@ private:
     TWord *Reached(int y) { return FReached.data() + size_t(y) * size_t(FWords); }
 
     // Marks the runs of row y that hold the seed bits of word k as reached, across word
-    // borders, and queues the words that changed. A run that goes on unchanged through the
-    // next rows in direction dy (a corridor) is followed there at once: rows between two rows
-    // with the same run have nothing left to search.
+    // borders, and notes the words that grew. A run that goes on unchanged through the next
+    // rows in direction dy (a corridor) is followed there at once: rows between two rows with
+    // the same run have nothing left to search.
     [[gnu::always_inline]] void Spread(int y, int k, TWord seeds, int dy)
     {
         const TWord *match = Match(y);
         TWord *reached = Reached(y);
-        const TWord run = (SpreadUp(seeds, match[k]) | SpreadDown(seeds, match[k])) & ~reached[k];
+        const TWord run = (RunUp(seeds, match[k]) | SpreadDown(seeds, match[k])) & ~reached[k];
         if (!run)
             return;
         reached[k] |= run;
         if (dy != 0 && !Crosses(run, k, match, reached)) {
-            NoteReached(y, k, k);
-            Push(y, k, k);
+            Grow(y, k, k);
+            // The run goes on unchanged when all its pixels have the start colour, none is
+            // reached, and no pixel beside it has the start colour (reached runs are whole runs).
+            const TWord beside = ((run << 1) | (run >> 1)) & ~run;
+            const bool atEdge = (run & (TWord(1) | (TWord(1) << (WordBits - 1)))) != 0;
             int last = y;
             for (int ny = y + dy; ny >= 0 && ny < FHeight; ny += dy) {
                 const TWord *m = Match(ny);
                 TWord *r = Reached(ny);
-                const TWord s = run & m[k] & ~r[k];
-                if (!s || ((SpreadUp(s, m[k]) | SpreadDown(s, m[k])) & ~r[k]) != run || Crosses(run, k, m, r))
+                if ((m[k] & run) != run || (r[k] & run) || (m[k] & beside) || (atEdge && Crosses(run, k, m, r)))
                     break;
                 r[k] |= run;
-                NoteReached(ny, k, k);
                 last = ny;
             }
             if (last != y)
-                Push(last, k, k);
+                Grow(last, k, k);
             return;
         }
         int lo = k, hi = k;
@@ -241,8 +266,7 @@ private:
             edge = SpreadDown(top, match[lo]);
             reached[lo] |= edge;
         }
-        NoteReached(y, lo, hi);
-        Push(y, lo, hi);
+        Grow(y, lo, hi);
     }
 
     // Writes fill into the pixels whose bits are set, four pixels at a time.
@@ -260,16 +284,10 @@ private:
                 _mm_storeu_si128(reinterpret_cast<__m128i *>(pixels + i), value);
             return;
         }
-        for (int i = 0; word; i += 4, word >>= 4) {
-            const unsigned nibble = unsigned(word & 15u);
-            if (!nibble)
-                continue;
+        // No branch on the nibbles: scattered pixels would make every one a guess.
+        for (int i = 0; i < WordBits; i += 4, word >>= 4) {
             auto *at = reinterpret_cast<__m128i *>(pixels + i);
-            if (nibble == 15u) {
-                _mm_storeu_si128(at, value);
-                continue;
-            }
-            const __m128i m = _mm_load_si128(reinterpret_cast<const __m128i *>(masks[nibble]));
+            const __m128i m = _mm_load_si128(reinterpret_cast<const __m128i *>(masks[word & 15u]));
             const __m128i old = _mm_loadu_si128(at);
             _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(m, value), _mm_andnot_si128(m, old)));
         }
@@ -281,24 +299,30 @@ private:
 #endif
     }
 
+    // Writes the reached pixels and clears the reached bits for the next fill.
     QRect Write(std::uint32_t fill)
     {
         int left = FWidth, right = -1, top = FHeight, bottom = -1;
         for (int y = 0; y < FHeight; ++y) {
-            if (FHi[size_t(y)] < 0)
+            if (!FReady[size_t(y)])
                 continue;
-            top = std::min(top, y);
-            bottom = y;
             auto *row = reinterpret_cast<std::uint32_t *>(FImage.scanLine(y));
-            const TWord *reached = Reached(y);
-            for (int k = FLo[size_t(y)]; k <= FHi[size_t(y)]; ++k) {
-                TWord word = reached[k];
+            TWord *reached = Reached(y);
+            bool any = false;
+            for (int k = 0; k < FWords; ++k) {
+                const TWord word = reached[k];
                 if (!word)
                     continue;
+                reached[k] = 0;
+                any = true;
                 const int base = k * WordBits;
                 left = std::min(left, base + std::countr_zero(word));
                 right = std::max(right, base + WordBits - 1 - std::countl_zero(word));
                 WritePart(row + base, word, fill);
+            }
+            if (any) {
+                top = std::min(top, y);
+                bottom = y;
             }
         }
         return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
@@ -306,16 +330,18 @@ private:
 
     QImage &FImage;
     const std::uint32_t FOld;
-    const int FWidth, FHeight, FWords;
+    const int FWidth, FHeight, FWords, FMaskWords;
     std::vector<TWord> &FMatch;
     std::vector<TWord> &FReached;
+    // For every row, one bit for each of its words that grew since the row was last searched.
+    std::vector<TWord> &FGrown;
     std::vector<unsigned char> &FReady;
-    // The reached words of row y lie within FLo[y]..FHi[y] (none while FHi[y] < 0).
-    std::vector<int> &FLo, &FHi;
+    std::vector<unsigned char> &FQueued;
+    std::vector<TWord> &FTaken;
     // The rows whose match bits have been made; every reached row is among them.
     std::vector<int> &FMadeRows;
-    // The rows still to be searched around: FTodo[0 .. FTop - 1].
-    std::vector<TRowWords> &FTodo;
+    // The rows waiting to be searched around: FStack[0 .. FTop - 1], each once.
+    std::vector<int> &FStack;
     size_t FTop = 0;
 };
 

@@ -214,6 +214,9 @@ TEST(FloodFill, FollowsCorridorsAndWordBordersAndReportsItsBox)
         {"word borders", 200, 30, [](int x, int y) { return (x == 63 || x == 128 || x == 191) && y != 15; }, {5, 5}},
         {"one column", 1, 50, [](int, int y) { return y == 30; }, {0, 3}},
         {"scattered dots", 200, 90, [&](int x, int y) { return bool(dots[size_t(y * 200 + x)]); }, {100, 45}},
+        // More than 64 words a row: the fill's marks of grown words take more than one word.
+        {"more than 4096 pixels wide", 4200, 12,
+         [](int x, int y) { return (unsigned(x) * 2654435761u ^ unsigned(y) * 40503u) % 100 < 30; }, {4150, 6}},
         {"start beside a closed pocket", 70, 70,
          [](int x, int y) { return (x == 20 || x == 40 || y == 20 || y == 40) && x >= 20 && x <= 40 && y >= 20 && y <= 40; },
          {69, 0}},
