@@ -14,32 +14,29 @@ namespace {
 using TWord = std::uint64_t;
 constexpr int WordBits = 64;
 
-// Every bit of seeds within mask, spread along the runs of set bits of mask toward the high
-// bits and toward the low bits (a doubling fill: six steps instead of up to 63).
-[[gnu::always_inline]] inline TWord SpreadUp(TWord seeds, TWord mask)
-{
-    TWord g = seeds & mask, p = mask;
-    g |= p & (g << 1);
-    p &= p << 1;
-    g |= p & (g << 2);
-    p &= p << 2;
-    g |= p & (g << 4);
-    p &= p << 4;
-    g |= p & (g << 8);
-    p &= p << 8;
-    g |= p & (g << 16);
-    p &= p << 16;
-    g |= p & (g << 32);
-    return g;
-}
-
-// The same as SpreadUp for seeds that lie within mask: the carry of the sum runs up each run
-// from its lowest seed and stops at the run's end.
+// The bits of the runs of mask that hold a bit of seeds, from that bit up to the run's end. The
+// carry of the sum runs up each run from its lowest seed and stops where the run ends; seeds
+// must lie within mask.
 [[gnu::always_inline]] inline TWord RunUp(TWord seeds, TWord mask)
 {
     return (((mask + seeds) ^ mask) & mask) | seeds;
 }
 
+// The run of mask that begins at bit 0, and the one that ends at the top bit.
+[[gnu::always_inline]] inline TWord LowRun(TWord mask)
+{
+    const int n = std::countr_one(mask);
+    return n == WordBits ? ~TWord(0) : (TWord(1) << n) - 1;
+}
+
+[[gnu::always_inline]] inline TWord HighRun(TWord mask)
+{
+    const int n = std::countl_one(mask);
+    return n == 0 ? 0 : ~TWord(0) << (WordBits - n);
+}
+
+// The bits of seeds within mask, spread along the runs of mask toward the low bits (a
+// doubling fill: six steps instead of up to 63).
 [[gnu::always_inline]] inline TWord SpreadDown(TWord seeds, TWord mask)
 {
     TWord g = seeds & mask, p = mask;
@@ -256,14 +253,14 @@ private:
         TWord edge = run;
         while ((edge >> (WordBits - 1)) && hi + 1 < FWords && (match[hi + 1] & 1u) && !(reached[hi + 1] & 1u)) {
             ++hi;
-            edge = SpreadUp(1u, match[hi]);
+            edge = LowRun(match[hi]);
             reached[hi] |= edge;
         }
         edge = run;
         const TWord top = TWord(1) << (WordBits - 1);
         while ((edge & 1u) && lo > 0 && (match[lo - 1] & top) && !(reached[lo - 1] & top)) {
             --lo;
-            edge = SpreadDown(top, match[lo]);
+            edge = HighRun(match[lo]);
             reached[lo] |= edge;
         }
         Grow(y, lo, hi);
