@@ -224,12 +224,58 @@ struct TKey {
 };
 static_assert(sizeof(TKey) == 32, "keys are sorted by the million: keep them small");
 
+// Sorts the keys from begin to end. Many keys are first dealt, in place, into 256 piles by the
+// eight bits that follow the bits all of them share, and each pile is sorted the same way, until
+// the piles are small enough to be sorted within the cache.
+void SortKeys(TKey *begin, TKey *end)
+{
+    constexpr std::ptrdiff_t SmallPile = 2048;
+    if (end - begin <= SmallPile) {
+        std::sort(begin, end);
+        return;
+    }
+    quint64 differ0 = 0, differ1 = 0;
+    for (const TKey *key = begin; key != end; ++key) {
+        differ0 |= key->Head0 ^ begin->Head0;
+        differ1 |= key->Head1 ^ begin->Head1;
+    }
+    if (differ0 == 0 && differ1 == 0) {
+        // The same first 16 bytes: only the rest of the words and their places tell them apart.
+        std::sort(begin, end);
+        return;
+    }
+    // The pile of a key grows with the key, so the piles in turn keep the order.
+    const bool first = differ0 != 0;
+    const int shared = std::countl_zero(first ? differ0 : differ1);
+    const auto pile = [first, shared](const TKey &key) {
+        return unsigned(((first ? key.Head0 : key.Head1) << shared) >> 56);
+    };
+    std::array<std::ptrdiff_t, 257> start{};
+    for (const TKey *key = begin; key != end; ++key)
+        ++start[pile(*key) + 1];
+    for (size_t p = 1; p < start.size(); ++p)
+        start[p] += start[p - 1];
+    std::array<std::ptrdiff_t, 256> next;
+    std::copy(start.begin(), start.end() - 1, next.begin());
+    for (unsigned p = 0; p < 256; ++p) {
+        while (next[p] < start[p + 1]) {
+            const unsigned q = pile(begin[next[p]]);
+            if (q == p)
+                ++next[p];
+            else
+                std::swap(begin[next[p]], begin[next[q]++]);
+        }
+    }
+    for (unsigned p = 0; p < 256; ++p)
+        SortKeys(begin + start[p], begin + start[p + 1]);
+}
+
 // Links the keywords of one section into a sorted list. Sorting the (keyword, text) pairs once
 // keeps the load O(n log n); equal keywords keep their file order, which is what adding them
 // one by one to a sorted list would give. Texts holds the section's texts from textsBefore on.
 TIndex *BuildIndex(std::vector<TKey> &keys, THelpFile::TStore &store, size_t textsBefore)
 {
-    std::sort(keys.begin(), keys.end());
+    SortKeys(keys.data(), keys.data() + keys.size());
     TIndex *first = nullptr;
     TIndex *last = nullptr;
     THelpItem *lastItem = nullptr;

@@ -5,6 +5,8 @@
 
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <map>
+#include <random>
 #include <vector>
 
 namespace {
@@ -283,6 +285,44 @@ TEST_F(HelpFileLoad, IndexIsSortedByBytesWithTextsInFileOrder)
     for (const TIndex *e = f.Index; e; e = e->Next)
         EXPECT_EQ(e->Next ? e->Next->Prev : e, e);
     EXPECT_EQ(f.Index->Prev, nullptr);
+}
+
+// Thousands of keywords, as a big help file has: the index must come out in byte order with
+// every keyword's texts in file order, as one by one insertion into a sorted list gives. The
+// words share long beginnings, differ only after 16 bytes, or only in length, and use bytes
+// above 0x7F.
+TEST_F(HelpFileLoad, ABigIndexIsSortedLikeASmallOne)
+{
+    std::mt19937 random(11);
+    const QByteArrayList stems = {"word", "wordlist", "a-very-long-keyword-", "a-very-long-keyword-tail", "\xC4rger",
+                                  "\xE9t\xE9", "9", ""};
+    QByteArrayList lines = {"content"};
+    std::map<QByteArray, QStringList> expected;
+    for (int line = 0; line < 3000; ++line) {
+        const QByteArray title = "T" + QByteArray::number(line);
+        QByteArrayList words;
+        for (int k = 0; k < 3; ++k) {
+            QByteArray word = stems[random() % unsigned(stems.size())];
+            if (random() % 4)
+                word += QByteArray::number(int(random() % 700));
+            if (word.isEmpty())
+                word = "x";
+            words << word;
+            expected[word] << QString::fromLatin1(title);
+        }
+        lines << QByteArray::number(line + 1) + ";" + title + ";;[" + words.join(',') + "]";
+    }
+    lines << "content_end" << "questions" << "questions_end";
+    const THelpFile f = Load(Crlf(lines));
+    ASSERT_TRUE(Messages.isEmpty());
+    auto want = expected.begin();
+    int entries = 0;
+    for (const TIndex *e = f.Index; e; e = e->Next, ++want, ++entries) {
+        ASSERT_NE(want, expected.end());
+        ASSERT_EQ(e->Keyword, want->first) << "entry " << entries;
+        ASSERT_EQ(ItemTitles(e), want->second) << want->first.toStdString();
+    }
+    EXPECT_EQ(entries, int(expected.size()));
 }
 
 TEST_F(HelpFileLoad, TextIsDecodedFromCodePage1252)
