@@ -46,6 +46,17 @@ constexpr QSize kScreen(1280, 1024);
 const QRect kScreenRect(QPoint(0, 0), kScreen);
 constexpr QPoint kPad(56, 56);
 const QColor kPanel(253, 252, 155);
+// The windows' titles, as the programs set them.
+const QString kMain = QStringLiteral("Dwellpaint");
+const QString kMenu = QStringLiteral("Menu");
+const QString kTools = QStringLiteral("Tools");
+const QString kSave = QStringLiteral("Save");
+const QString kLoad = QStringLiteral("Load");
+const QString kOptions = QStringLiteral("Options");
+const QString kMessage = QStringLiteral("frmMsg");
+const QString kKeyboard = QStringLiteral("Virtual Keyboord");
+const QString kSaveBrowser = QStringLiteral("Please select your destination path...");
+const QString kLoadBrowser = QStringLiteral("Please select the file you want to load...");
 
 bool Near(const QColor &a, const QColor &b, int tolerance = 0)
 {
@@ -318,7 +329,10 @@ protected:
 
     // Puts the pointer on p and waits until the control there fires: its cursor turns into the
     // warning cursor and changes again when the dwell completes. `firedAt` gets the moment.
-    bool DwellAt(QPoint p, double *firedAt = nullptr, double *warnedAfter = nullptr)
+    // Then waits until the window titled `then` has the focus (the one the dwell opened, went
+    // back to, or stayed in), so that the next move lands on the window it is meant for; an
+    // empty `then` waits for nothing.
+    bool DwellAt(QPoint p, const QString &then, double *firedAt = nullptr, double *warnedAfter = nullptr)
     {
         const double start = MonotonicMs();
         // A control that appeared under the resting pointer starts counting when it moves.
@@ -337,8 +351,7 @@ protected:
             } else if (warned) {
                 if (firedAt)
                     *firedAt = MonotonicMs();
-                QThread::msleep(150); // the window that the dwell opened or closed settles
-                return true;
+                return then.isEmpty() || WaitUntil([&] { return desktop.HasFocus(then); }, 5000);
             }
             QThread::msleep(5);
         }
@@ -359,11 +372,12 @@ protected:
     // Places of the windows' controls on this screen, from the windows' own layouts.
     static QPoint MenuButton(int index) { return TfrmMenu::ComputeLayout(kScreen.width())[size_t(index)].center(); }
     enum { New = 0, Save = 1, Print = 2, Undo = 3, Exit = 4, Open = 5, SaveAs = 6, Options = 7 };
-    void OpenMenu() { ASSERT_TRUE(DwellAt(QPoint(640, 28))) << "menu strip"; }
-    void Menu(int index)
+    void OpenMenu() { ASSERT_TRUE(DwellAt(QPoint(640, 28), kMenu)) << "menu strip"; }
+    // Dwells on a menu command; `then` is the window it leads to.
+    void Menu(int index, const QString &then)
     {
         OpenMenu();
-        ASSERT_TRUE(DwellAt(MenuButton(index))) << "menu button " << index;
+        ASSERT_TRUE(DwellAt(MenuButton(index), then)) << "menu button " << index;
     }
     // The message box is centred: 409 x 162 with its answer buttons 104 pixels down.
     static QPoint MsgButton(int which)
@@ -405,10 +419,10 @@ protected:
     // A rectangle from (100, 100) to (400, 300) on the pad, in the black default pen.
     void DrawRectangle()
     {
-        ASSERT_TRUE(DwellAt(QPoint(28, 500))) << "tools strip";
-        ASSERT_TRUE(DwellAt(TfrmTools::ControlRect(kScreen.height(), 4, 1).center())) << "rectangle button";
-        ASSERT_TRUE(DwellAt(kPad + QPoint(100, 100))) << "first corner";
-        ASSERT_TRUE(DwellAt(kPad + QPoint(400, 300))) << "second corner";
+        ASSERT_TRUE(DwellAt(QPoint(28, 500), kTools)) << "tools strip";
+        ASSERT_TRUE(DwellAt(TfrmTools::ControlRect(kScreen.height(), 4, 1).center(), kMain)) << "rectangle button";
+        ASSERT_TRUE(DwellAt(kPad + QPoint(100, 100), kMain)) << "first corner";
+        ASSERT_TRUE(DwellAt(kPad + QPoint(400, 300), kMain)) << "second corner";
         desktop.MoveTo(QPoint(640, 1010));
         ASSERT_TRUE(WaitUntil([this] { return HasRectangle(PadShot()); }, 5000)) << "the rectangle on the pad";
     }
@@ -462,16 +476,16 @@ TEST_F(DocumentByDwelling, SaveAsNewOpenPrintAndPrintWithTheServerStopped)
 
     // Save as: the proposal's folder is the default folder; the browser goes one folder down,
     // the keyboard types the name.
-    Menu(SaveAs);
+    Menu(SaveAs, kSave);
     TSaveForm saveForm;
-    ASSERT_TRUE(DwellAt(On(saveForm, saveForm.ECButton3))) << "Choose a path";
-    ASSERT_TRUE(DwellAt(Entry(TFolderListing::Folders(work), QStringLiteral("pics")))) << "folder pics";
-    ASSERT_TRUE(DwellAt(BrowserOK())) << "browser OK";
-    ASSERT_TRUE(DwellAt(On(saveForm, saveForm.ECButton1))) << "keyboard for the name";
+    ASSERT_TRUE(DwellAt(On(saveForm, saveForm.ECButton3), kSaveBrowser)) << "Choose a path";
+    ASSERT_TRUE(DwellAt(Entry(TFolderListing::Folders(work), QStringLiteral("pics")), kSaveBrowser)) << "folder pics";
+    ASSERT_TRUE(DwellAt(BrowserOK(), kSave)) << "browser OK";
+    ASSERT_TRUE(DwellAt(On(saveForm, saveForm.ECButton1), kKeyboard)) << "keyboard for the name";
     for (const char *c : {"f", "i", "g"})
-        ASSERT_TRUE(DwellAt(KeyFor(QString::fromLatin1(c)))) << "key " << c;
-    ASSERT_TRUE(DwellAt(KeyboardOK())) << "keyboard OK";
-    ASSERT_TRUE(DwellAt(On(saveForm, saveForm.ECButton6))) << "save OK";
+        ASSERT_TRUE(DwellAt(KeyFor(QString::fromLatin1(c)), kKeyboard)) << "key " << c;
+    ASSERT_TRUE(DwellAt(KeyboardOK(), kSave)) << "keyboard OK";
+    ASSERT_TRUE(DwellAt(On(saveForm, saveForm.ECButton6), kMain)) << "save OK";
     const QString saved = work + QStringLiteral("/pics/fig.jpg");
     ASSERT_TRUE(WaitUntil([&] { return QFile::exists(saved); }, 5000))
         << "no " << saved.toStdString() << "; the folder holds "
@@ -487,18 +501,20 @@ TEST_F(DocumentByDwelling, SaveAsNewOpenPrintAndPrintWithTheServerStopped)
     EXPECT_LT(largest, 100);
 
     // New: the picture was saved, so nothing is asked.
-    Menu(New);
+    Menu(New, kMain);
     ASSERT_TRUE(WaitUntil([&] { return !HasRectangle(PadShot()); }, 3000)) << "a new white picture";
 
     // Open through the file browser, from the default folder into pics.
-    Menu(Open);
+    Menu(Open, kLoad);
     TOpenForm openForm;
-    ASSERT_TRUE(DwellAt(On(openForm, openForm.ECButton3))) << "Select a file...";
-    ASSERT_TRUE(DwellAt(Entry(TFolderListing::FoldersAndPictures(work), QStringLiteral("pics")))) << "folder pics";
+    ASSERT_TRUE(DwellAt(On(openForm, openForm.ECButton3), kLoadBrowser)) << "Select a file...";
+    ASSERT_TRUE(DwellAt(Entry(TFolderListing::FoldersAndPictures(work), QStringLiteral("pics")), kLoadBrowser))
+        << "folder pics";
     ASSERT_TRUE(DwellAt(Entry(TFolderListing::FoldersAndPictures(work + QStringLiteral("/pics")),
-                              QStringLiteral("fig.jpg"))))
+                              QStringLiteral("fig.jpg")),
+                        kLoadBrowser))
         << "fig.jpg";
-    ASSERT_TRUE(DwellAt(BrowserOK())) << "browser OK";
+    ASSERT_TRUE(DwellAt(BrowserOK(), kLoad)) << "browser OK";
     const QRect preview(openForm.pos() + openForm.Image1->geometry().topLeft(), openForm.Image1->size());
     EXPECT_TRUE(WaitUntil(
         [&] {
@@ -508,12 +524,12 @@ TEST_F(DocumentByDwelling, SaveAsNewOpenPrintAndPrintWithTheServerStopped)
         },
         3000))
         << "preview";
-    ASSERT_TRUE(DwellAt(On(openForm, openForm.ECButton6))) << "open OK";
+    ASSERT_TRUE(DwellAt(On(openForm, openForm.ECButton6), kMain)) << "open OK";
     ASSERT_TRUE(WaitUntil([&] { return HasRectangle(PadShot()); }, 3000)) << "the figure is back";
 
     // Print: a PDF with the picture at its place on the page.
-    Menu(Print);
-    ASSERT_TRUE(DwellAt(MsgButton(0))) << "OK of the print question";
+    Menu(Print, kMessage);
+    ASSERT_TRUE(DwellAt(MsgButton(0), kMain)) << "OK of the print question";
     QString pdf;
     ASSERT_TRUE(WaitUntil(
         [&] {
@@ -558,26 +574,27 @@ TEST_F(DocumentByDwelling, SaveAsNewOpenPrintAndPrintWithTheServerStopped)
 
     // The server stops: the error box comes within a second of the dwell on OK.
     server.Stop();
-    Menu(Print);
+    Menu(Print, kMessage);
     double fired = 0;
-    ASSERT_TRUE(DwellAt(MsgButton(0), &fired)) << "OK of the print question";
+    // The error box may come before the main window has the focus back: wait for the box alone.
+    ASSERT_TRUE(DwellAt(MsgButton(0), QString(), &fired)) << "OK of the print question";
     ASSERT_TRUE(WaitUntil([&] { return RedPixelsInMsgIcon() > 40; }, 5000)) << "no error box";
     const double took = MonotonicMs() - fired;
     std::printf("[ MEASURED ] Print dwell to error box with the server stopped: %.0f ms\n", took);
     EXPECT_LT(took, 1000.0);
-    ASSERT_TRUE(DwellAt(MsgButton(1))) << "OK of the error box";
+    ASSERT_TRUE(DwellAt(MsgButton(1), kMain)) << "OK of the error box";
 }
 
 TEST_F(DocumentByDwelling, OptionsTwoStepsDownOnTheDwellTimeActAtOnce)
 {
     StartPaint("StepSize=50\n");
     double before = 0;
-    ASSERT_TRUE(DwellAt(QPoint(640, 28), nullptr, &before)) << "menu strip";
-    ASSERT_TRUE(DwellAt(MenuButton(Options))) << "Options";
+    ASSERT_TRUE(DwellAt(QPoint(640, 28), kMenu, nullptr, &before)) << "menu strip";
+    ASSERT_TRUE(DwellAt(MenuButton(Options), kOptions)) << "Options";
     TfrmOptions options;
-    ASSERT_TRUE(DwellAt(On(options, options.ECBFixDown))) << "down 1";
-    ASSERT_TRUE(DwellAt(On(options, options.ECBFixDown))) << "down 2";
-    ASSERT_TRUE(DwellAt(On(options, options.ECBOK))) << "OK";
+    ASSERT_TRUE(DwellAt(On(options, options.ECBFixDown), kOptions)) << "down 1";
+    ASSERT_TRUE(DwellAt(On(options, options.ECBFixDown), kOptions)) << "down 2";
+    ASSERT_TRUE(DwellAt(On(options, options.ECBOK), kMain)) << "OK";
     QFile file(ini);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray written = file.readAll();
@@ -586,21 +603,22 @@ TEST_F(DocumentByDwelling, OptionsTwoStepsDownOnTheDwellTimeActAtOnce)
     // The first phase was 450 ms and is 350 ms now; the warning cursor is seen a few tens of
     // milliseconds late, as the screen is polled.
     double after = 0;
-    ASSERT_TRUE(DwellAt(QPoint(640, 28), nullptr, &after)) << "menu strip";
+    ASSERT_TRUE(DwellAt(QPoint(640, 28), kMenu, nullptr, &after)) << "menu strip";
     std::printf("[ MEASURED ] first dwell phase before %.0f ms, after %.0f ms\n", before, after);
     EXPECT_GE(after, 350);
     EXPECT_GE(before, 450);
     EXPECT_NEAR(before - after, 100, 60);
-    ASSERT_TRUE(DwellAt(MenuButton(9))) << "Cancel menu";
+    ASSERT_TRUE(DwellAt(MenuButton(9), kMain)) << "Cancel menu";
 }
 
 TEST_F(DocumentByDwelling, ExitWithUnsavedChangesAsksAndNoEndsTheProgram)
 {
     StartPaint(QByteArray());
     DrawRectangle();
-    Menu(Exit);
+    Menu(Exit, kMessage);
     EXPECT_TRUE(paint.state() == QProcess::Running) << "asks first";
-    ASSERT_TRUE(DwellAt(MsgButton(1))) << "No";
+    // The program ends: no window is left to have the focus.
+    ASSERT_TRUE(DwellAt(MsgButton(1), QString())) << "No";
     EXPECT_TRUE(paint.waitForFinished(5000)) << "the program ends";
     EXPECT_EQ(paint.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(paint.exitCode(), 0);

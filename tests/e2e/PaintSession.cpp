@@ -18,8 +18,7 @@ bool PaintSession::Start(int deadlineMs)
     if (!FProcess.waitForStarted(deadlineMs))
         return false;
     const QString title = QStringLiteral("Dwellpaint");
-    return WaitUntil([&] { return FDesktop.WindowShown(title) && FDesktop.FocusedTitle() == title; }, deadlineMs,
-                     20);
+    return WaitUntil([&] { return FDesktop.HasFocus(title); }, deadlineMs, 20);
 }
 
 void PaintSession::Stop()

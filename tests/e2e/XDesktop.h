@@ -35,6 +35,8 @@ public:
     // The title of the top-level window that has the keyboard focus; empty when the focus is
     // on the root window or nowhere, as after a program without a window manager ended.
     QString FocusedTitle() const;
+    // Whether the window with this title is on the screen and has the focus.
+    bool HasFocus(const QString &title) const { return WindowShown(title) && FocusedTitle() == title; }
 
     // Puts the pointer on p and waits until the dwell control there fires: its cursor turns
     // into a warning cursor (closed hand or low cross) and then changes again. False when that
