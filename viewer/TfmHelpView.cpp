@@ -7,6 +7,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -111,6 +112,18 @@ void TfmHelpView::resizeEvent(QResizeEvent *event)
     FrameResize();
 }
 
+// The title path in its 32-pixel letters, or smaller (down to 18 pixels) where a long path
+// would otherwise be cut at the page's right edge, as on 1024 x 768.
+void TfmHelpView::FitTitle()
+{
+    QFont font = lblTitle->font();
+    int size = 32;
+    font.setPixelSize(size);
+    while (size > 18 && QFontMetrics(font).horizontalAdvance(lblTitle->text()) > lblTitle->width())
+        font.setPixelSize(size -= 2);
+    lblTitle->setFont(font);
+}
+
 void TfmHelpView::FrameResize()
 {
     const int w = width();
@@ -122,6 +135,7 @@ void TfmHelpView::FrameResize()
     ECBScrollDown->setGeometry(8, std::max(0, panRight->height() - 129), 48, 129);
     const int pageWidth = std::max(0, w - panRight->width() - PageLeft);
     lblTitle->setGeometry(PageLeft, 0, pageWidth, 41);
+    FitTitle();
     // Previous at the left, next at the right, video in the middle; narrower on a small screen.
     const int buttonWidth = std::clamp((w - 4 * 8) / 3, 0, 145);
     ECBPrevText->setGeometry(8, 8, buttonWidth, 48);
@@ -199,6 +213,7 @@ void TfmHelpView::ShowPage(THelpText *Text)
     FitPageHeight();
     SetPageTop(100);
     lblTitle->setText(TitlePath(Text));
+    FitTitle();
     ECBPrevText->setEnabled(FindPageText(Text->Prev, false) != nullptr);
     ECBNextText->setEnabled(FindPageText(Text->Next, true) != nullptr);
     FHelpText = Text;

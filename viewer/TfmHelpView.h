@@ -61,6 +61,7 @@ protected:
 
 private:
     void FrameResize();
+    void FitTitle();
     // The page is as tall as its laid-out document, and never shorter than 3000 pixels.
     void FitPageHeight();
     void MoveTo(THelpText *Text);

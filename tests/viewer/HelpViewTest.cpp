@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -59,6 +60,36 @@ TEST_F(HelpView, ShowsPageTitlePathAndHidesThePointer)
     EXPECT_EQ(View.Edit1->geometry().bottom(), -1) << "the focus taker stays out of sight";
     View.SetHelpText(nullptr);
     EXPECT_EQ(View.HelpText(), Text("2.1")) << "no text changes nothing";
+}
+
+// A long title path shrinks to fit the page's width instead of being cut, down to a readable
+// size; a short one keeps the full size. The text itself stays whole.
+TEST_F(HelpView, TheTitlePathFitsThePageWidth)
+{
+    const QByteArray content = "content\r\n6;The windows of Dwellpaint\r\n6.1;The main window;first.rtf\r\n"
+                               "content_end\r\nquestions\r\nquestions_end\r\n";
+    const THelpFile file = ParseHelpFile(content, Dir.path(), [](const QString &m) { FAIL() << m.toStdString(); });
+    const QString path = QStringLiteral("The windows of Dwellpaint / The main window");
+    struct Case {
+        int width;
+        THelpText *text;
+        QString title;
+        bool full;
+    };
+    for (const Case &c : {Case{1600, file.Content->Next, path, true}, Case{700, file.Content->Next, path, false},
+                          Case{700, Text("2.1"), QStringLiteral("Heading / Third"), true}}) {
+        View.resize(c.width, 700);
+        View.SetHelpText(c.text);
+        EXPECT_EQ(View.lblTitle->text(), c.title);
+        const QFont font = View.lblTitle->font();
+        EXPECT_EQ(font.pixelSize() == 32, c.full) << c.width << " " << c.title.toStdString();
+        EXPECT_GE(font.pixelSize(), 18);
+        EXPECT_LE(QFontMetrics(font).horizontalAdvance(c.title), View.lblTitle->width()) << c.width;
+    }
+    // Widening the window again gives the path its full size back.
+    View.resize(1600, 700);
+    View.SetHelpText(file.Content->Next);
+    EXPECT_EQ(View.lblTitle->font().pixelSize(), 32);
 }
 
 TEST_F(HelpView, PageButtonsSkipTextsWithoutPage)
