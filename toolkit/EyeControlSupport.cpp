@@ -21,11 +21,7 @@ void ChangeCursor(QWidget *control, int &shown, int cursor)
         return;
     shown = cursor;
     control->setCursor(ControlUnit->StareCursor(cursor));
-    IPointer &pointer = ControlUnit->Pointer();
-    const QPoint p = pointer.Pos();
-    pointer.SetPos(QPoint(p.x() + 1, p.y()));
-    const QPoint q = pointer.Pos();
-    pointer.SetPos(QPoint(q.x() - 1, q.y()));
+    ControlUnit->Nudge();
 }
 
 } // namespace EyeControlSupport

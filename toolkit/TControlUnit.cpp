@@ -1,11 +1,15 @@
 #include "TControlUnit.h"
 
 #include "QtPointer.h"
+#include "SteadyClock.h"
+#include "TDwellProgress.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEventLoop>
 #include <QPixmap>
 #include <QWidget>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 TControlUnit *ControlUnit = nullptr;
@@ -24,26 +28,61 @@ struct CursorPicture {
     int hotY;
 };
 
-// Ids 1 to 6; the eye serves both phases of the eye style.
-constexpr CursorPicture kCursorPictures[6] = {
+// Ids 1 to 7; the eye serves both phases of the eye style.
+constexpr CursorPicture kCursorPictures[7] = {
     {":/cursors/HAND.png", 0, 0},      {":/cursors/HANDDOWN.png", 0, 0},
     {":/cursors/CROSS.png", 15, 15},   {":/cursors/CROSSLOW.png", 15, 16},
     {":/cursors/EYE.png", 15, 9},      {":/cursors/EYE.png", 15, 9},
+    {":/cursors/LOOKAGAIN.png", 15, 15},
 };
+
+// An echo of our own nudge that has not arrived by then never will.
+constexpr qint64 EchoLifeMs = 300;
+
+QWidget *AsWidget(const IEyeControl *control)
+{
+    return dynamic_cast<QWidget *>(const_cast<IEyeControl *>(control));
+}
+
+QPoint ClientToScreen(const IEyeControl *control, int x, int y)
+{
+    if (QWidget *w = AsWidget(control))
+        return w->mapToGlobal(QPoint(x, y));
+    // Controls without a widget map by a plain offset.
+    return QPoint(x, y) - control->ScreenToClient(QPoint(0, 0));
+}
+
+bool Inside(const IEyeControl *control, QPoint screen)
+{
+    const QPoint c = control->ScreenToClient(screen);
+    const TRect r = control->GetClientRect();
+    // The right and bottom edges count as inside.
+    return c.x() >= 0 && c.y() >= 0 && c.x() <= r.Right && c.y() <= r.Bottom;
+}
+
+QPoint Rounded(QPointF p)
+{
+    return QPoint(int(std::lround(p.x())), int(std::lround(p.y())));
+}
 
 } // namespace
 
 TControlUnit::TControlUnit(std::unique_ptr<IPointer> pointer)
     : FPointer(pointer ? std::move(pointer) : std::make_unique<QtPointer>()),
-      FWindowWatch([this] { return FPointer->Pos(); }, Precision)
+      FClock(std::make_unique<SteadyClock>()),
+      FWindowWatch([this] { return Look(); }, Precision,
+                   [this](QPoint screen, QObject *receiver, quint64) { PointerSample(screen, receiver); })
 {
     if (QCoreApplication *app = QCoreApplication::instance())
         app->installEventFilter(&FWindowWatch);
     // A window timer is only as good as its resolution: the coarse timer fires early.
     FTimer.setTimerType(Qt::PreciseTimer);
     connect(&FTimer, &QTimer::timeout, this, &TControlUnit::TimerTick);
+    FSettleTimer.setSingleShot(true);
+    FSettleTimer.setTimerType(Qt::PreciseTimer);
+    connect(&FSettleTimer, &QTimer::timeout, this, &TControlUnit::Settle);
     InitResources();
-    for (int id = 1; id <= 6; ++id) {
+    for (int id = 1; id <= 7; ++id) {
         const CursorPicture &c = kCursorPictures[id - 1];
         QPixmap pixmap(QString::fromLatin1(c.file));
         FCursors[id] = pixmap.isNull() ? QCursor(Qt::ArrowCursor) : QCursor(pixmap, c.hotX, c.hotY);
@@ -70,14 +109,60 @@ void ShowNormalCursor(IEyeControl *control, TECCursorStyle style)
 
 QCursor TControlUnit::StareCursor(int id) const
 {
-    if (id >= 1 && id <= 6)
+    if (id >= 1 && id <= 7)
         return FCursors[id];
     return QCursor(Qt::ArrowCursor);
+}
+
+void TControlUnit::SetGazeFilter(double minCutoff, double beta)
+{
+    FFilter.MinCutoff = std::max(0.0, minCutoff);
+    FFilter.Beta = std::max(0.0, beta);
+    FFilter.Reset(FPointer->Pos(), Now());
+    FAwaySince = -1;
+    FMissedTick = false;
+    FSaved = {};
+}
+
+void TControlUnit::SetShowProgress(bool show)
+{
+    FShowProgress = show;
+    if (!show)
+        FProgress.reset();
+    else if (!FProgress)
+        FProgress = std::make_unique<TDwellProgress>(this);
+}
+
+void TControlUnit::SetClock(std::unique_ptr<IClock> clock)
+{
+    FClock = clock ? std::move(clock) : std::make_unique<SteadyClock>();
+}
+
+QPoint TControlUnit::Look() const
+{
+    if (GazeMode() && FFilter.HasPosition())
+        return Rounded(FFilter.Position());
+    return FPointer->Pos();
+}
+
+QPoint TControlUnit::LookIn(const IEyeControl *control) const
+{
+    return control->ScreenToClient(Look());
 }
 
 int TControlUnit::TimerInterval() const
 {
     return FTimer.isActive() ? FTimer.interval() : 0;
+}
+
+double TControlUnit::Progress() const
+{
+    if (!FCurrent || FHeld || TimerInterval() == 0 || FAwaySince >= 0)
+        return -1;
+    const int total = Phase1Time + std::max(0, Phase2Time);
+    if (total <= 0)
+        return -1;
+    return std::clamp(double(Now() - FCountStart) / total, 0.0, 1.0);
 }
 
 void TControlUnit::SetTimer(int interval)
@@ -88,12 +173,13 @@ void TControlUnit::SetTimer(int interval)
         return;
     }
     FTimer.start(interval);
+    FTimerDue = Now() + interval;
 }
 
-bool TControlUnit::InHeldWindow(IEyeControl *control, QPoint screen)
+bool TControlUnit::InHeldArea(IEyeControl *control, QPoint look)
 {
-    auto *widget = dynamic_cast<QWidget *>(control);
-    return widget && FWindowWatch.Holds(widget->window(), screen);
+    QWidget *widget = AsWidget(control);
+    return widget && FWindowWatch.Holds(widget, look);
 }
 
 void TControlUnit::Hold(IEyeControl *control, int x, int y)
@@ -106,16 +192,53 @@ void TControlUnit::Hold(IEyeControl *control, int x, int y)
     FHeld = true;
     FLastX = x;
     FLastY = y;
-    ShowNormalCursor(control, control->GetCursorStyle());
+    FAwaySince = -1;
+    FMissedTick = false;
+    control->ChangeCursor(crStareLookAgain);
+    if (FProgress)
+        FProgress->Follow();
+}
+
+void TControlUnit::TakeFocusBack(IEyeControl *control, QPoint look)
+{
+    // The user looks at one of our windows while none has the focus (another program's
+    // window took it and has gone): give it back, or nothing could ever fire. What the user
+    // sees there now was under that window a moment ago.
+    if (QWidget *widget = AsWidget(control))
+        if (QWidget *window = TWindowWatch::ActivateIfNoneActive(widget))
+            FWindowWatch.HoldArea(window, look);
+}
+
+bool TControlUnit::WithinPrecision(IEyeControl *control, int dx, int dy) const
+{
+    return std::abs(dy) <= Precision && (!control->GetCheckHorizontal() || std::abs(dx) <= Precision);
 }
 
 void TControlUnit::ReportMove(IEyeControl *control, int x, int y)
 {
-    if (auto *widget = dynamic_cast<QWidget *>(control)) {
-        // The user looks at one of our windows while none has the focus (another program's
-        // window took it and has gone): give it back, or nothing could ever fire.
-        TWindowWatch::ActivateIfNoneActive(widget);
-        if (FWindowWatch.Holds(widget->window(), widget->mapToGlobal(QPoint(x, y)))) {
+    if (!GazeMode()) {
+        ClassicReport(control, x, y);
+        return;
+    }
+    const QPoint raw = ClientToScreen(control, x, y);
+    FLastReporter = control;
+    if (FUnreported && raw == FLastRaw)
+        FUnreported = false; // the sample the window watch took on its way here
+    else if (!Sample(raw))
+        return;
+    Consider(control, FFilter.WasReset() || FSampleSettled);
+}
+
+void TControlUnit::ClassicReport(IEyeControl *control, int x, int y)
+{
+    FLastRaw = ClientToScreen(control, x, y);
+    if (QWidget *widget = AsWidget(control)) {
+        TakeFocusBack(control, FLastRaw);
+        // Leaving a control that waits for a fresh look and coming back is one.
+        if (FHeld && FCurrent && FCurrent != control)
+            if (QWidget *held = AsWidget(FCurrent))
+                FWindowWatch.Release(held);
+        if (FWindowWatch.Holds(widget, FLastRaw)) {
             Hold(control, x, y);
             return;
         }
@@ -133,14 +256,224 @@ void TControlUnit::ReportMove(IEyeControl *control, int x, int y)
     Restart(control, x, y);
 }
 
+void TControlUnit::PointerSample(QPoint screen, QObject *receiver)
+{
+    if (!GazeMode()) {
+        FWindowWatch.LookAt(screen);
+        return;
+    }
+    if (!Sample(screen))
+        return;
+    FUnreported = true;
+    // A dwell control reports the move itself, right after this.
+    if (receiver && dynamic_cast<IEyeControl *>(receiver))
+        return;
+    Consider(nullptr, FFilter.WasReset() || FSampleSettled);
+}
+
+bool TControlUnit::Sample(QPoint raw)
+{
+    const qint64 now = Now();
+    while (!FEchoes.empty() && now - FEchoes.front().second > EchoLifeMs)
+        FEchoes.pop_front();
+    const auto echo = std::find_if(FEchoes.begin(), FEchoes.end(), [&](const auto &e) { return e.first == raw; });
+    if (echo != FEchoes.end()) {
+        FEchoes.erase(echo);
+        return false;
+    }
+    const QPoint before = FFilter.HasPosition() ? Rounded(FFilter.Position()) : raw;
+    const bool moved = raw != FLastRaw;
+    FFilter.Filter(raw, now);
+    FLastRaw = raw;
+    FUnreported = false;
+    const QPoint look = Rounded(FFilter.Position());
+    FSampleSettled = std::max(std::abs(look.x() - before.x()), std::abs(look.y() - before.y())) <= Precision;
+    // A pointer that stops while the look is still on its way is taken as it is once it rests.
+    if (moved && look != raw) {
+        FSettleTimer.start(int(TGazeFilter::RestGapMs));
+        FSettleDue = now + TGazeFilter::RestGapMs;
+    } else if (look == raw) {
+        FSettleTimer.stop();
+    }
+    FWindowWatch.LookAt(look);
+    return true;
+}
+
+void TControlUnit::Settle()
+{
+    FSettleTimer.stop();
+    if (!GazeMode() || !FFilter.HasPosition())
+        return;
+    const QPoint raw = FFilter.Raw().toPoint();
+    if (Rounded(FFilter.Position()) == raw)
+        return;
+    FFilter.Reset(raw, Now());
+    FWindowWatch.LookAt(raw);
+    Consider(FLastReporter, true);
+}
+
+void TControlUnit::Nudge()
+{
+    const QPoint p = FPointer->Pos();
+    const QPoint right(p.x() + 1, p.y());
+    FPointer->SetPos(right);
+    const QPoint q = FPointer->Pos();
+    const QPoint back(q.x() - 1, q.y());
+    FPointer->SetPos(back);
+    if (GazeMode()) {
+        const qint64 now = Now();
+        FEchoes.emplace_back(right, now);
+        FEchoes.emplace_back(back, now);
+    }
+}
+
+void TControlUnit::AwaitFreshLook(QWidget *area)
+{
+    if (!area)
+        return;
+    const QPoint look = Look();
+    FWindowWatch.HoldArea(area, look);
+    if (FCurrent && InHeldArea(FCurrent, look))
+        Hold(FCurrent, LookIn(FCurrent).x(), LookIn(FCurrent).y());
+}
+
+IEyeControl *TControlUnit::HitTarget(IEyeControl *reporter, QPoint look) const
+{
+    const bool fake = (reporter && !AsWidget(reporter)) || (!reporter && FCurrent && !AsWidget(FCurrent));
+    if (fake) {
+        // Controls without a widget (tests): the current one while the look is on it, else
+        // the reporter.
+        if (FCurrent && !AsWidget(FCurrent) && Inside(FCurrent, look))
+            return FCurrent;
+        if (reporter && Inside(reporter, look))
+            return reporter;
+        return nullptr;
+    }
+    // The dwell control at the look in the topmost of our windows there: a modal window lies
+    // above the others, the active one above the rest.
+    const QWidget *candidates[] = {QApplication::activeModalWidget(), QApplication::activeWindow(),
+                                   reporter ? AsWidget(reporter)->window() : nullptr,
+                                   FCurrent && AsWidget(FCurrent) ? AsWidget(FCurrent)->window() : nullptr};
+    for (const QWidget *window : candidates) {
+        if (!window || !window->isVisible() || !window->geometry().contains(look))
+            continue;
+        const QWidget *w = window->childAt(window->mapFromGlobal(look));
+        for (; w; w = w->parentWidget()) {
+            if (auto *control = dynamic_cast<IEyeControl *>(const_cast<QWidget *>(w)))
+                return control;
+            if (w == window)
+                break;
+        }
+        if (auto *control = dynamic_cast<IEyeControl *>(const_cast<QWidget *>(window)))
+            return control;
+        return nullptr;
+    }
+    return nullptr;
+}
+
+void TControlUnit::BeginAway(qint64 now)
+{
+    if (FCurrent && !FHeld && FAwaySince < 0)
+        FAwaySince = now;
+}
+
+void TControlUnit::Consider(IEyeControl *reporter, bool settled)
+{
+    const qint64 now = Now();
+    const QPoint look = Look();
+    // A look on its way decides nothing: it may come back to where it was.
+    if (!settled) {
+        BeginAway(now);
+        return;
+    }
+    IEyeControl *target = HitTarget(reporter, look);
+    if (target)
+        TakeFocusBack(target, look);
+    // Leaving a control that waits for a fresh look and coming back is one.
+    if (FHeld && FCurrent && target != FCurrent)
+        if (QWidget *held = AsWidget(FCurrent))
+            FWindowWatch.Release(held);
+    if (!target) {
+        BeginAway(now);
+        return;
+    }
+    const QPoint c = target->ScreenToClient(look);
+    if (InHeldArea(target, look)) {
+        Hold(target, c.x(), c.y());
+        return;
+    }
+    if (target == FCurrent && !FHeld) {
+        const bool still = WithinPrecision(target, c.x() - FLastX, c.y() - FLastY);
+        if (FAwaySince >= 0) {
+            // Back from a glance: the dwell goes on if the look came back soon to where it was.
+            const bool back = still && now - FAwaySince <= GlanceMs;
+            FAwaySince = -1;
+            if (!back) {
+                Restart(target, c.x(), c.y());
+                return;
+            }
+            FLastX = c.x();
+            FLastY = c.y();
+            if (FMissedTick) {
+                FMissedTick = false;
+                SetTimer(1);
+            }
+            return;
+        }
+        if (!still) {
+            Restart(target, c.x(), c.y());
+            return;
+        }
+        FLastX = c.x();
+        FLastY = c.y();
+        return;
+    }
+    if (FSaved.Control == target && now - FSaved.LeftAt <= GlanceMs &&
+        WithinPrecision(target, c.x() - FSaved.LastX, c.y() - FSaved.LastY)) {
+        Resume(FSaved, c.x(), c.y());
+        return;
+    }
+    Restart(target, c.x(), c.y());
+}
+
+void TControlUnit::Resume(const TSaved &saved, int x, int y)
+{
+    const qint64 now = Now();
+    if (FCurrent && FCurrent != saved.Control)
+        ShowNormalCursor(FCurrent, FCurrent->GetCursorStyle());
+    FCurrent = saved.Control;
+    FHeld = false;
+    FWarning = saved.Warning;
+    FLastX = x;
+    FLastY = y;
+    FAwaySince = -1;
+    FMissedTick = false;
+    // The dwell stood still while the look was away.
+    FCountStart = saved.CountStart + (now - saved.LeftAt);
+    SetTimer(int(std::max<qint64>(1, saved.Remaining)));
+    ShowStyleCursor(FCurrent, FCurrent->GetCursorStyle(), FWarning);
+    FSaved = {};
+    if (FProgress)
+        FProgress->Follow();
+}
+
 void TControlUnit::Restart(IEyeControl *control, int x, int y)
 {
+    const qint64 now = Now();
+    if (GazeMode() && FCurrent && FCurrent != control && !FHeld && TimerInterval() > 0) {
+        // Kept for a look that comes back within a glance.
+        const qint64 leftAt = FAwaySince >= 0 ? FAwaySince : now;
+        FSaved = {FCurrent, leftAt, FMissedTick ? 1 : std::max<qint64>(1, FTimerDue - leftAt), FCountStart,
+                  FWarning, FLastX, FLastY};
+    }
     if (FCurrent)
         ShowNormalCursor(FCurrent, FCurrent->GetCursorStyle());
     FCurrent = control;
     SetTimer(0);
     FWarning = false;
     FHeld = false;
+    FAwaySince = -1;
+    FMissedTick = false;
     FLastX = x;
     FLastY = y;
     if (!FCurrent)
@@ -148,34 +481,61 @@ void TControlUnit::Restart(IEyeControl *control, int x, int y)
     if (WatchMode && !control->GetWatchButton()) {
         // Suspended: the control shows the eye and cannot fire until its next restart.
         ShowNormalCursor(control, ecsEye);
+        if (FProgress)
+            FProgress->Follow();
         return;
     }
     SetTimer(Phase1Time);
+    FCountStart = now;
     ShowNormalCursor(FCurrent, FCurrent->GetCursorStyle());
+    if (FProgress)
+        FProgress->Follow();
 }
 
 void TControlUnit::Drop(IEyeControl *control)
 {
+    if (FSaved.Control == control)
+        FSaved = {};
+    if (FLastReporter == control)
+        FLastReporter = nullptr;
     if (FCurrent != control)
         return;
     FCurrent = nullptr;
     SetTimer(0);
     FWarning = false;
     FHeld = false;
+    FAwaySince = -1;
+    FMissedTick = false;
+    if (FProgress)
+        FProgress->Follow();
 }
 
 void TControlUnit::TimerTick()
 {
-    if (!FCurrent || FHeld || !FCurrent->IsFormActive())
+    if (!FCurrent || FHeld)
         return;
-    const QPoint screen = FPointer->Pos();
+    // The timer goes on at its interval whatever this tick does.
+    FTimerDue = Now() + TimerInterval();
+    if (!FCurrent->IsFormActive())
+        return;
+    const QPoint screen = GazeMode() ? Look() : FPointer->Pos();
     const QPoint c = FCurrent->ScreenToClient(screen);
     const TRect r = FCurrent->GetClientRect();
     // The right and bottom edges count as inside.
-    if (c.x() < 0 || c.y() < 0 || c.x() > r.Right || c.y() > r.Bottom)
+    const bool inside = c.x() >= 0 && c.y() >= 0 && c.x() <= r.Right && c.y() <= r.Bottom;
+    if (GazeMode() && (!inside || FAwaySince >= 0)) {
+        // The look is away or on its way: the tick is taken as soon as it is back, and no
+        // sooner than the phase would have ended.
+        FMissedTick = true;
+        const int phase = FWarning ? Phase2Time : Phase1Time;
+        if (TimerInterval() < phase)
+            SetTimer(phase);
+        return;
+    }
+    if (!inside)
         return;
     // A window shown again over a control that was counting before it was hidden.
-    if (InHeldWindow(FCurrent, screen)) {
+    if (InHeldArea(FCurrent, screen)) {
         Hold(FCurrent, c.x(), c.y());
         return;
     }
@@ -190,6 +550,8 @@ void TControlUnit::TimerTick()
     SetTimer(0);
     FWarning = false;
     IEyeControl *fired = FCurrent;
+    if (FProgress)
+        FProgress->Follow();
     fired->ShowPressed(true);
     if (PressTime > 0) {
         // The press is shown while no user input is handled, so nothing else can fire.
@@ -206,9 +568,14 @@ void TControlUnit::TimerTick()
     }
 
     // Re-arm on whichever control is current now: a modal window run by the handler may
-    // have changed it, or the control may be gone.
+    // have changed it, or the control may be gone. What lies under the look may have changed
+    // too (a window closed, a list refilled): then it waits for a fresh look.
     if (FCurrent) {
-        const QPoint p = FCurrent->ScreenToClient(FPointer->Pos());
-        Restart(FCurrent, p.x(), p.y());
+        const QPoint look = GazeMode() ? Look() : FPointer->Pos();
+        const QPoint p = FCurrent->ScreenToClient(look);
+        if (InHeldArea(FCurrent, look))
+            Hold(FCurrent, p.x(), p.y());
+        else
+            Restart(FCurrent, p.x(), p.y());
     }
 }

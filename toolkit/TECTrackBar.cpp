@@ -1,5 +1,7 @@
 #include "TECTrackBar.h"
 
+#include "TControlUnit.h"
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
@@ -128,8 +130,10 @@ void TECTrackBar::Repaint()
 void TECTrackBar::EyeMouseMove(Qt::KeyboardModifiers shift, int x, int y)
 {
     TECImage::EyeMouseMove(shift, x, y);
-    FLastX = x;
-    FLastY = y;
+    // The cell the user looks at, not the one the pointer's jitter touched last.
+    const QPoint look = ControlUnit->LookFor(this, x, y);
+    FLastX = look.x();
+    FLastY = look.y();
 }
 
 void TECTrackBar::Stare(QObject *sender)

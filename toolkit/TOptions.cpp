@@ -138,6 +138,14 @@ void TOptions::Load()
     StepSize = ReadInteger(ini, QStringLiteral("StepSize"), DefaultStepSize);
     if (StepSize <= 0) // the up/down buttons would not change anything, or run backwards
         StepSize = DefaultStepSize;
+    // A negative value means nothing; 0 is the way to turn the filter off.
+    GazeFilterCutoff = ReadDecimal(ini, QStringLiteral("GazeFilterCutoff"), DefaultGazeFilterCutoff);
+    if (GazeFilterCutoff < 0)
+        GazeFilterCutoff = DefaultGazeFilterCutoff;
+    GazeFilterBeta = ReadDecimal(ini, QStringLiteral("GazeFilterBeta"), DefaultGazeFilterBeta);
+    if (GazeFilterBeta < 0)
+        GazeFilterBeta = DefaultGazeFilterBeta;
+    DwellProgress = ReadInteger(ini, QStringLiteral("DwellProgress"), 1) != 0;
 }
 
 void TOptions::Save()
@@ -182,4 +190,6 @@ void TOptions::ApplyDwellTimes()
     ControlUnit->Phase1Time = StarePhase1;
     ControlUnit->Phase2Time = StarePhase2;
     ControlUnit->Precision = StarePrecision;
+    ControlUnit->SetGazeFilter(GazeFilterCutoff, GazeFilterBeta);
+    ControlUnit->SetShowProgress(DwellProgress);
 }

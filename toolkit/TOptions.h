@@ -34,6 +34,16 @@ public:
     QString DefaultFileName;
     int RasterWidth = 15;
     int StepSize = 50;
+    // The gaze filter: cutoff at rest in Hz (0 turns it off) and how fast the cutoff rises
+    // with the speed of the look. Kept only by hand in the file: the options window leaves
+    // them as they are.
+    double GazeFilterCutoff = DefaultGazeFilterCutoff;
+    double GazeFilterBeta = DefaultGazeFilterBeta;
+    // Whether a ring at the look shows how far a dwell has come (0 turns it off).
+    bool DwellProgress = true;
+
+    static constexpr double DefaultGazeFilterCutoff = 0.5;
+    static constexpr double DefaultGazeFilterBeta = 0.005;
 
     // The bounds of the total dwell time (StarePhase1 + StarePhase2) in ms.
     static constexpr int MinDwellTime = 100;
@@ -45,8 +55,8 @@ public:
     // Reads the file. Dwell times outside ValidDwellTimes, a negative precision and a step
     // size below 1 take their defaults; the undo count is brought into 0..5.
     void Load();
-    // Writes all fifteen keys, then applies the dwell values. A failed write changes nothing
-    // on disk and is not reported.
+    // Writes the fifteen keys the options window sets, then applies the dwell values. A failed
+    // write changes nothing on disk and is not reported.
     void Save();
     void ApplyDwellTimes();
 

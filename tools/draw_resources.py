@@ -417,6 +417,21 @@ def draw_eye_cursor():
     return cv.result()
 
 
+def draw_lookagain_cursor():
+    """An open ring with an arrowhead around a small eye: look here again. Hot spot (15, 15)."""
+    cv = Canvas(32, 32)
+    cx, cy, r = 15.5, 15.5, 12.0
+    arc = ellipse_pts(cx, cy, r, r, n=90, start=-60.0, end=240.0)
+    cv.line(arc, (255, 255, 255, 255), 6.0)
+    cv.line(arc, ORANGE_DARK, 3.4)
+    # The arrowhead at the open end of the ring, pointing on round the circle.
+    ex, ey = arc[-1]
+    head = rotate([(ex - 5.5, ey - 1.0), (ex + 5.5, ey - 1.0), (ex, ey + 6.0)], -60.0, ex, ey)
+    cv.shape(head, fill=ORANGE_DARK, stroke=(255, 255, 255, 255), width=1.4)
+    draw_eye(cv, cx, cy, 7.2, 4.4, 2.9, 1.0)
+    return cv.result()
+
+
 # ================================================================ banners
 
 def banner_frame(cv, w, h):
@@ -822,6 +837,7 @@ def main():
     save(draw_cross(), "cursors/CROSS.png")
     save(draw_crosslow(), "cursors/CROSSLOW.png")
     save(draw_eye_cursor(), "cursors/EYE.png")
+    save(draw_lookagain_cursor(), "cursors/LOOKAGAIN.png")
 
     save(draw_menu_banner(), "banners/menu.png")
     save(draw_tools_banner(), "banners/tools.png")

@@ -1,6 +1,7 @@
 #include "TECDrawPad.h"
 
 #include "PadDisplay.h"
+#include "TControlUnit.h"
 #include "TOptions.h"
 
 #include <QPaintEvent>
@@ -94,10 +95,12 @@ void TECDrawPad::ShowChanges(QRegion changed, int raster)
 void TECDrawPad::EyeMouseMove(Qt::KeyboardModifiers shift, int x, int y)
 {
     TECImage::EyeMouseMove(shift, x, y);
-    LastX = x;
-    LastY = y;
-    // The live point follows the pointer; in watch mode nothing draws it.
-    PaintInfo.Points[PaintInfo.Count] = QPoint(x, y);
+    // The live point follows where the user looks (the pointer without its jitter); in
+    // watch mode nothing draws it.
+    const QPoint look = ControlUnit ? ControlUnit->LookFor(this, x, y) : QPoint(x, y);
+    LastX = look.x();
+    LastY = look.y();
+    PaintInfo.Points[PaintInfo.Count] = look;
     QRegion changed = FPaint->PreviewRegion();
     FPaint->Preview(PaintInfo);
     changed += FPaint->PreviewRegion();
