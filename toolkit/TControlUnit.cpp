@@ -89,7 +89,19 @@ TControlUnit::TControlUnit(std::unique_ptr<IPointer> pointer)
     }
 }
 
-TControlUnit::~TControlUnit() = default;
+TControlUnit::~TControlUnit()
+{
+    delete FProgress.data();
+}
+
+void TControlUnit::FollowProgress()
+{
+    if (!FShowProgress)
+        return;
+    if (!FProgress)
+        FProgress = new TDwellProgress(this);
+    FProgress->Follow();
+}
 
 int StyleCursorId(TECCursorStyle style, bool warning)
 {
@@ -128,9 +140,7 @@ void TControlUnit::SetShowProgress(bool show)
 {
     FShowProgress = show;
     if (!show)
-        FProgress.reset();
-    else if (!FProgress)
-        FProgress = std::make_unique<TDwellProgress>(this);
+        delete FProgress.data();
 }
 
 void TControlUnit::SetClock(std::unique_ptr<IClock> clock)
@@ -195,8 +205,7 @@ void TControlUnit::Hold(IEyeControl *control, int x, int y)
     FAwaySince = -1;
     FMissedTick = false;
     control->ChangeCursor(crStareLookAgain);
-    if (FProgress)
-        FProgress->Follow();
+    FollowProgress();
 }
 
 void TControlUnit::TakeFocusBack(IEyeControl *control, QPoint look)
@@ -453,8 +462,7 @@ void TControlUnit::Resume(const TSaved &saved, int x, int y)
     SetTimer(int(std::max<qint64>(1, saved.Remaining)));
     ShowStyleCursor(FCurrent, FCurrent->GetCursorStyle(), FWarning);
     FSaved = {};
-    if (FProgress)
-        FProgress->Follow();
+    FollowProgress();
 }
 
 void TControlUnit::Restart(IEyeControl *control, int x, int y)
@@ -481,15 +489,13 @@ void TControlUnit::Restart(IEyeControl *control, int x, int y)
     if (WatchMode && !control->GetWatchButton()) {
         // Suspended: the control shows the eye and cannot fire until its next restart.
         ShowNormalCursor(control, ecsEye);
-        if (FProgress)
-            FProgress->Follow();
+        FollowProgress();
         return;
     }
     SetTimer(Phase1Time);
     FCountStart = now;
     ShowNormalCursor(FCurrent, FCurrent->GetCursorStyle());
-    if (FProgress)
-        FProgress->Follow();
+    FollowProgress();
 }
 
 void TControlUnit::Drop(IEyeControl *control)
@@ -506,8 +512,7 @@ void TControlUnit::Drop(IEyeControl *control)
     FHeld = false;
     FAwaySince = -1;
     FMissedTick = false;
-    if (FProgress)
-        FProgress->Follow();
+    FollowProgress();
 }
 
 void TControlUnit::TimerTick()
@@ -518,6 +523,15 @@ void TControlUnit::TimerTick()
     FTimerDue = Now() + TimerInterval();
     if (!FCurrent->IsFormActive())
         return;
+    if (GazeMode()) {
+        // A pointer that went where its moves do not reach us (another program's window) and
+        // rests there is taken as it is.
+        const QPoint raw = FPointer->Pos();
+        if (raw != FLastRaw && Now() - FFilter.LastSampleMs() >= TGazeFilter::RestGapMs && Sample(raw))
+            Consider(FLastReporter, true);
+        if (!FCurrent || FHeld)
+            return;
+    }
     const QPoint screen = GazeMode() ? Look() : FPointer->Pos();
     const QPoint c = FCurrent->ScreenToClient(screen);
     const TRect r = FCurrent->GetClientRect();
@@ -550,8 +564,7 @@ void TControlUnit::TimerTick()
     SetTimer(0);
     FWarning = false;
     IEyeControl *fired = FCurrent;
-    if (FProgress)
-        FProgress->Follow();
+    FollowProgress();
     fired->ShowPressed(true);
     if (PressTime > 0) {
         // The press is shown while no user input is handled, so nothing else can fire.

@@ -148,6 +148,7 @@ private:
     void BeginAway(qint64 now);
     void Resume(const TSaved &saved, int x, int y);
     bool WithinPrecision(IEyeControl *control, int dx, int dy) const;
+    void FollowProgress();
 
     std::unique_ptr<IPointer> FPointer;
     std::unique_ptr<IClock> FClock;
@@ -180,7 +181,8 @@ private:
     qint64 FCountStart = 0;
 
     bool FShowProgress = false;
-    std::unique_ptr<TDwellProgress> FProgress;
+    // Lives in the window of the control it shows for, and goes with that window.
+    QPointer<TDwellProgress> FProgress;
     TWindowWatch FWindowWatch;
 };
 

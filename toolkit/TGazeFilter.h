@@ -37,8 +37,9 @@ public:
     bool HasPosition() const { return FHas; }
     QPointF Position() const { return FPos; }
     QPointF Raw() const { return FRaw; }
-    // When the raw position last changed.
+    // When the raw position last changed, and when the last sample came.
     qint64 LastChangeMs() const { return FChangeMs; }
+    qint64 LastSampleMs() const { return FLastMs; }
 
 private:
     bool FHas = false;
