@@ -218,9 +218,10 @@ void TControlUnit::TakeFocusBack(IEyeControl *control, QPoint look)
             FWindowWatch.HoldArea(window, look);
 }
 
-bool TControlUnit::WithinPrecision(IEyeControl *control, int dx, int dy) const
+bool TControlUnit::NearAnchor(QPoint c, QPointF anchor) const
 {
-    return std::abs(dy) <= Precision && (!control->GetCheckHorizontal() || std::abs(dx) <= Precision);
+    const double radius = GazeRadiusFactor * Precision;
+    return std::abs(c.x() - anchor.x()) <= radius && std::abs(c.y() - anchor.y()) <= radius;
 }
 
 void TControlUnit::ReportMove(IEyeControl *control, int x, int y)
@@ -412,7 +413,7 @@ void TControlUnit::Consider(IEyeControl *reporter, bool settled)
         return;
     }
     if (target == FCurrent && !FHeld) {
-        const bool still = WithinPrecision(target, c.x() - FLastX, c.y() - FLastY);
+        const bool still = NearAnchor(c, FAnchor);
         if (FAwaySince >= 0) {
             // Back from a glance: the dwell goes on if the look came back soon to where it was.
             const bool back = still && now - FAwaySince <= GlanceMs;
@@ -423,6 +424,7 @@ void TControlUnit::Consider(IEyeControl *reporter, bool settled)
             }
             FLastX = c.x();
             FLastY = c.y();
+            FAnchorMs = now;
             if (FMissedTick) {
                 FMissedTick = false;
                 SetTimer(1);
@@ -435,10 +437,13 @@ void TControlUnit::Consider(IEyeControl *reporter, bool settled)
         }
         FLastX = c.x();
         FLastY = c.y();
+        // The place of the dwell follows a slow drift of the look.
+        const double follow = std::min(1.0, double(now - FAnchorMs) / AnchorFollowMs);
+        FAnchor += (QPointF(c) - FAnchor) * follow;
+        FAnchorMs = now;
         return;
     }
-    if (FSaved.Control == target && now - FSaved.LeftAt <= GlanceMs &&
-        WithinPrecision(target, c.x() - FSaved.LastX, c.y() - FSaved.LastY)) {
+    if (FSaved.Control == target && now - FSaved.LeftAt <= GlanceMs && NearAnchor(c, FSaved.Anchor)) {
         Resume(FSaved, c.x(), c.y());
         return;
     }
@@ -455,6 +460,8 @@ void TControlUnit::Resume(const TSaved &saved, int x, int y)
     FWarning = saved.Warning;
     FLastX = x;
     FLastY = y;
+    FAnchor = saved.Anchor;
+    FAnchorMs = now;
     FAwaySince = -1;
     FMissedTick = false;
     // The dwell stood still while the look was away.
@@ -472,7 +479,7 @@ void TControlUnit::Restart(IEyeControl *control, int x, int y)
         // Kept for a look that comes back within a glance.
         const qint64 leftAt = FAwaySince >= 0 ? FAwaySince : now;
         FSaved = {FCurrent, leftAt, FMissedTick ? 1 : std::max<qint64>(1, FTimerDue - leftAt), FCountStart,
-                  FWarning, FLastX, FLastY};
+                  FWarning, FLastX, FLastY, FAnchor};
     }
     if (FCurrent)
         ShowNormalCursor(FCurrent, FCurrent->GetCursorStyle());
@@ -484,6 +491,8 @@ void TControlUnit::Restart(IEyeControl *control, int x, int y)
     FMissedTick = false;
     FLastX = x;
     FLastY = y;
+    FAnchor = QPointF(x, y);
+    FAnchorMs = now;
     if (!FCurrent)
         return;
     if (WatchMode && !control->GetWatchButton()) {

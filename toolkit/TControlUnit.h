@@ -53,6 +53,13 @@ public:
     // How long a look may leave a control (a blink, a glance) and come back without losing
     // the dwell, in ms.
     static constexpr int GlanceMs = 150;
+    // In gaze mode a dwell holds while the look stays within this many times the precision of
+    // where it began, in both directions: the look has no jitter left to bound step by step,
+    // and a look that wanders further (reading, a new point) is not dwelling.
+    static constexpr int GazeRadiusFactor = 4;
+    // The place a dwell began follows a look that drifts slowly, with this time constant in ms;
+    // a look that jumps further than the radius leaves it behind.
+    static constexpr int AnchorFollowMs = 250;
 
     // Called by a dwell control for every pointer move over it, in its client coordinates.
     void ReportMove(IEyeControl *control, int x, int y);
@@ -128,6 +135,7 @@ private:
         bool Warning = false;
         int LastX = 0;
         int LastY = 0;
+        QPointF Anchor;
     };
 
     void SetTimer(int interval);
@@ -147,7 +155,8 @@ private:
     void Consider(IEyeControl *reporter, bool settled);
     void BeginAway(qint64 now);
     void Resume(const TSaved &saved, int x, int y);
-    bool WithinPrecision(IEyeControl *control, int dx, int dy) const;
+    // Gaze mode: whether a look at `c` (client coordinates) is still near `anchor`.
+    bool NearAnchor(QPoint c, QPointF anchor) const;
     void FollowProgress();
 
     std::unique_ptr<IPointer> FPointer;
@@ -179,6 +188,9 @@ private:
     // The dwell left when the look went to another control, to go on with if it comes back.
     TSaved FSaved;
     qint64 FCountStart = 0;
+    // Gaze mode: where on the current control the look was when the dwell began.
+    QPointF FAnchor;
+    qint64 FAnchorMs = 0;
 
     bool FShowProgress = false;
     // Lives in the window of the control it shows for, and goes with that window.
