@@ -232,9 +232,12 @@ void TControlUnit::ReportMove(IEyeControl *control, int x, int y)
     }
     const QPoint raw = ClientToScreen(control, x, y);
     FLastReporter = control;
-    if (FUnreported && raw == FLastRaw)
-        FUnreported = false; // the sample the window watch took on its way here
-    else if (!Sample(raw))
+    const TPending pending = FPending;
+    FPending = TPending::None;
+    // The window watch took this move on its way here already.
+    if (pending == TPending::Echo && raw == FPendingRaw)
+        return;
+    if (!(pending == TPending::Sample && raw == FPendingRaw) && !Sample(raw))
         return;
     Consider(control, FFilter.WasReset() || FSampleSettled);
 }
@@ -272,11 +275,11 @@ void TControlUnit::PointerSample(QPoint screen, QObject *receiver)
         FWindowWatch.LookAt(screen);
         return;
     }
-    if (!Sample(screen))
-        return;
-    FUnreported = true;
+    const bool taken = Sample(screen);
+    FPending = taken ? TPending::Sample : TPending::Echo;
+    FPendingRaw = screen;
     // A dwell control reports the move itself, right after this.
-    if (receiver && dynamic_cast<IEyeControl *>(receiver))
+    if (!taken || (receiver && dynamic_cast<IEyeControl *>(receiver)))
         return;
     Consider(nullptr, FFilter.WasReset() || FSampleSettled);
 }
@@ -295,7 +298,6 @@ bool TControlUnit::Sample(QPoint raw)
     const bool moved = raw != FLastRaw;
     FFilter.Filter(raw, now);
     FLastRaw = raw;
-    FUnreported = false;
     const QPoint look = Rounded(FFilter.Position());
     FSampleSettled = std::max(std::abs(look.x() - before.x()), std::abs(look.y() - before.y())) <= Precision;
     // A pointer that stops while the look is still on its way is taken as it is once it rests.

@@ -173,9 +173,13 @@ private:
     std::array<QCursor, 8> FCursors;
 
     TGazeFilter FFilter;
-    // The raw position of the last sample, and whether a control has reported it yet.
+    // The raw position of the last sample.
     QPoint FLastRaw{-1000000, -1000000};
-    bool FUnreported = false;
+    // The move the window watch took on its way to a dwell control, which reports it next:
+    // where, and whether it was an echo of our own nudge.
+    enum class TPending { None, Sample, Echo };
+    TPending FPending = TPending::None;
+    QPoint FPendingRaw;
     // Whether the last sample moved the look by no more than the precision.
     bool FSampleSettled = true;
     IEyeControl *FLastReporter = nullptr;

@@ -17,13 +17,15 @@ double Alpha(double cutoff, double dt)
 
 void TGazeFilter::Reset(QPointF raw, qint64 ms)
 {
+    // A pointer that has not moved keeps resting: only a change starts a new rest gap.
+    if (!FHas || raw != FRaw)
+        FChangeMs = ms;
     FHas = true;
     FWasReset = true;
     FPos = raw;
     FRaw = raw;
     FSpeed = QPointF();
     FLastMs = ms;
-    FChangeMs = ms;
 }
 
 QPointF TGazeFilter::Filter(QPointF raw, qint64 ms)
