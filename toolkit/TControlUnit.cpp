@@ -130,7 +130,7 @@ void TControlUnit::SetGazeFilter(double minCutoff, double beta)
 {
     FFilter.MinCutoff = std::max(0.0, minCutoff);
     FFilter.Beta = std::max(0.0, beta);
-    FFilter.Reset(FPointer->Pos(), Now());
+    FFilter.Clear();
     FAwaySince = -1;
     FMissedTick = false;
     FSaved = {};

@@ -31,6 +31,8 @@ public:
     QPointF Filter(QPointF raw, qint64 ms);
     // Takes `raw` as it is, forgetting the speed.
     void Reset(QPointF raw, qint64 ms);
+    // Forgets everything: the next sample is taken as it is.
+    void Clear() { FHas = false; }
     // True when the last sample was taken as it is (the first one, or one after a rest).
     bool WasReset() const { return FWasReset; }
 
