@@ -1,5 +1,6 @@
 #include "TfmHelpNavigator.h"
 
+#include "TControlUnit.h"
 #include "TECButton.h"
 #include "THelpFile.h"
 #include "TKbrd.h"
@@ -166,6 +167,8 @@ void TfmHelpNavigator::ShowTexts(THelpText *Text)
         ancestors.erase(ancestors.begin(), ancestors.end() - PathRows.size());
 
     const bool path = !ancestors.empty();
+    if (ControlUnit)
+        ControlUnit->AwaitFreshLook(panPath);
     panPath->setVisible(path);
     panTop->setVisible(path);
     for (TfmHelpNavItem *row : PathRows)
@@ -219,6 +222,9 @@ void TfmHelpNavigator::ShowTextRows(THelpText *Text)
     TopText = Text;
     TopEntry = nullptr;
     const int n = RowsThatFit(CountSiblings(Text));
+    // The rows that come next lie under a look that was aimed at the old ones.
+    if (ControlUnit)
+        ControlUnit->AwaitFreshLook(panList);
     for (TfmHelpNavItem *row : ListRows)
         row->hide();
     for (int i = 0; i < n && Text; ++i, Text = Text->NextSibling) {
@@ -234,6 +240,9 @@ void TfmHelpNavigator::ShowIndexRows(TIndex *Entry)
     TopEntry = Entry;
     TopText = nullptr;
     const int n = RowsThatFit(CountIndexEntries(Entry));
+    // The rows that come next lie under a look that was aimed at the old ones.
+    if (ControlUnit)
+        ControlUnit->AwaitFreshLook(panList);
     for (TfmHelpNavItem *row : ListRows)
         row->hide();
     for (int i = 0; i < n && Entry; ++i, Entry = Entry->Next) {

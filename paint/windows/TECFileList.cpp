@@ -59,6 +59,9 @@ void TECFileList::Clear()
     FItems.clear();
     FEntries.clear();
     FSelected = -1;
+    // The entries that come next lie under a look that was aimed at the old ones.
+    if (ControlUnit)
+        ControlUnit->AwaitFreshLook(this);
     verticalScrollBar()->setValue(0);
     LayOutItems();
     Changed();
