@@ -307,6 +307,16 @@ bool TControlUnit::Sample(QPoint raw)
     } else if (look == raw) {
         FSettleTimer.stop();
     }
+    // The control a glance left, while it may still come back to it.
+    if (FSaved.Control && now - FSaved.LeftAt > GlanceMs + LookReturnMs)
+        FSaved = {};
+    IEyeControl *home = FSaved.Control ? FSaved.Control : FAwaySince >= 0 ? FCurrent : nullptr;
+    if (home && Inside(home, raw)) {
+        if (FRawBackAt < 0)
+            FRawBackAt = now;
+    } else {
+        FRawBackAt = -1;
+    }
     FWindowWatch.LookAt(look);
     return true;
 }
@@ -418,9 +428,11 @@ void TControlUnit::Consider(IEyeControl *reporter, bool settled)
         const bool still = NearAnchor(c, FAnchor);
         if (FAwaySince >= 0) {
             // Back from a glance: the dwell goes on if the look came back soon to where it was.
-            const bool back = still && now - FAwaySince <= GlanceMs;
+            const bool glance = AwayLength(FAwaySince, now) <= GlanceMs;
+            if (glance && !still && LookReturning(now))
+                return;
             FAwaySince = -1;
-            if (!back) {
+            if (!(glance && still)) {
                 Restart(target, c.x(), c.y());
                 return;
             }
@@ -445,9 +457,13 @@ void TControlUnit::Consider(IEyeControl *reporter, bool settled)
         FAnchorMs = now;
         return;
     }
-    if (FSaved.Control == target && now - FSaved.LeftAt <= GlanceMs && NearAnchor(c, FSaved.Anchor)) {
-        Resume(FSaved, c.x(), c.y());
-        return;
+    if (FSaved.Control == target && AwayLength(FSaved.LeftAt, now) <= GlanceMs) {
+        if (NearAnchor(c, FSaved.Anchor)) {
+            Resume(FSaved, c.x(), c.y());
+            return;
+        }
+        if (LookReturning(now))
+            return;
     }
     Restart(target, c.x(), c.y());
 }
@@ -466,9 +482,10 @@ void TControlUnit::Resume(const TSaved &saved, int x, int y)
     FAnchorMs = now;
     FAwaySince = -1;
     FMissedTick = false;
-    // The dwell stood still while the look was away.
-    FCountStart = saved.CountStart + (now - saved.LeftAt);
-    SetTimer(int(std::max<qint64>(1, saved.Remaining)));
+    // The dwell stood still while the look was away, and went on once the pointer was back.
+    const qint64 back = FRawBackAt >= 0 ? FRawBackAt : now;
+    FCountStart = saved.CountStart + (back - saved.LeftAt);
+    SetTimer(int(std::max<qint64>(1, saved.Remaining - (now - back))));
     ShowStyleCursor(FCurrent, FCurrent->GetCursorStyle(), FWarning);
     FSaved = {};
     FollowProgress();

@@ -53,6 +53,8 @@ public:
     // How long a look may leave a control (a blink, a glance) and come back without losing
     // the dwell, in ms.
     static constexpr int GlanceMs = 150;
+    // After a glance the look follows the pointer back within this many ms.
+    static constexpr int LookReturnMs = 200;
     // In gaze mode a dwell holds while the look stays within this many times the precision of
     // where it began, in both directions: the look has no jitter left to bound step by step,
     // and a look that wanders further (reading, a new point) is not dwelling.
@@ -189,6 +191,13 @@ private:
     qint64 FAwaySince = -1;
     // A tick came while the look was away: it runs as soon as the look is back.
     bool FMissedTick = false;
+    // When the pointer itself came back onto the control the look left, -1 while it is not
+    // on it: the look follows a moment later, and that moment is no time away.
+    qint64 FRawBackAt = -1;
+    // How long the look was away, from leaving at `leftAt` until the pointer came back.
+    qint64 AwayLength(qint64 leftAt, qint64 now) const { return (FRawBackAt >= 0 ? FRawBackAt : now) - leftAt; }
+    // Whether the pointer is back from a glance and the look may still be on its way to it.
+    bool LookReturning(qint64 now) const { return FRawBackAt >= 0 && now - FRawBackAt <= LookReturnMs; }
     // The dwell left when the look went to another control, to go on with if it comes back.
     TSaved FSaved;
     qint64 FCountStart = 0;
