@@ -521,3 +521,42 @@ TEST_F(OptionsTest, FailedSaveLeavesTheOldFileWhole)
 }
 
 } // namespace
+
+namespace {
+
+// The gaze filter's two keys and the progress ring's, which only a hand-edited file sets:
+// read, checked, handed to the detector, and left as they are by a save.
+TEST_F(OptionsTest, GazeKeysAreReadAppliedAndKeptByASave)
+{
+    struct Case {
+        const char *Lines;
+        double Cutoff;
+        double Beta;
+        bool Progress;
+    };
+    const Case cases[] = {
+        {"", TOptions::DefaultGazeFilterCutoff, TOptions::DefaultGazeFilterBeta, true},
+        {"GazeFilterCutoff=0\n", 0, TOptions::DefaultGazeFilterBeta, true}, // the filter off
+        {"GazeFilterCutoff=1.5\nGazeFilterBeta=0.02\nDwellProgress=0\n", 1.5, 0.02, false},
+        {"GazeFilterCutoff=-1\nGazeFilterBeta=x\nDwellProgress=abc\n", TOptions::DefaultGazeFilterCutoff,
+         TOptions::DefaultGazeFilterBeta, true},
+    };
+    for (const Case &c : cases) {
+        WriteFile(QByteArray("[Dwellpaint]\n") + c.Lines);
+        ControlUnit->SetGazeFilter(9, 9);
+        TOptions options(Path);
+        EXPECT_EQ(options.GazeFilterCutoff, c.Cutoff) << c.Lines;
+        EXPECT_EQ(options.GazeFilterBeta, c.Beta) << c.Lines;
+        EXPECT_EQ(options.DwellProgress, c.Progress) << c.Lines;
+        EXPECT_EQ(ControlUnit->FilterCutoff(), c.Cutoff) << c.Lines;
+        EXPECT_EQ(ControlUnit->FilterBeta(), c.Beta) << c.Lines;
+        EXPECT_EQ(ControlUnit->GazeMode(), c.Cutoff > 0) << c.Lines;
+        EXPECT_EQ(ControlUnit->ShowProgress(), c.Progress) << c.Lines;
+        options.Save();
+        EXPECT_TRUE(ReadFile().startsWith(QByteArray("[Dwellpaint]\n") + c.Lines)) << "a save keeps the hand-set keys";
+    }
+    ControlUnit->SetGazeFilter(0, 0);
+    ControlUnit->SetShowProgress(false);
+}
+
+} // namespace
