@@ -71,7 +71,11 @@ TControlUnit::TControlUnit(std::unique_ptr<IPointer> pointer)
     : FPointer(pointer ? std::move(pointer) : std::make_unique<QtPointer>()),
       FClock(std::make_unique<SteadyClock>()),
       FWindowWatch([this] { return Look(); }, Precision,
-                   [this](QPoint screen, QObject *receiver, quint64) { PointerSample(screen, receiver); })
+                   [this](QPoint screen, QObject *receiver, quint64) {
+                       // A stand-in detector (tests) takes the moves only while it is the process's.
+                       if (ControlUnit == this)
+                           PointerSample(screen, receiver);
+                   })
 {
     if (QCoreApplication *app = QCoreApplication::instance())
         app->installEventFilter(&FWindowWatch);

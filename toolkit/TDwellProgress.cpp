@@ -56,15 +56,24 @@ void TDwellProgress::paintEvent(QPaintEvent *)
 {
     if (FShown < 0)
         return;
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF ring = QRectF(rect()).adjusted(6, 6, -6, -6);
-    // A dark rim under a light track shows on any ground.
-    p.setPen(QPen(QColor(0, 0, 0, 150), 8));
-    p.drawEllipse(ring);
-    p.setPen(QPen(QColor(255, 255, 255, 200), 5));
-    p.drawEllipse(ring);
-    p.setPen(QPen(QColor(0, 150, 60), 5, Qt::SolidLine, Qt::FlatCap));
-    // Qt counts angles in sixteenths of a degree, counter-clockwise from three o'clock.
-    p.drawArc(ring, 90 * 16, -int(std::lround(FShown * 360 * 16)));
+    const int degrees = int(std::lround(FShown * 360));
+    const qreal ratio = devicePixelRatioF();
+    if (degrees != FPictureDegrees || FPicture.devicePixelRatio() != ratio) {
+        FPicture = QPixmap(size() * ratio);
+        FPicture.setDevicePixelRatio(ratio);
+        FPicture.fill(Qt::transparent);
+        QPainter p(&FPicture);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF ring = QRectF(rect()).adjusted(6, 6, -6, -6);
+        // A dark rim under a light track shows on any ground.
+        p.setPen(QPen(QColor(0, 0, 0, 150), 8));
+        p.drawEllipse(ring);
+        p.setPen(QPen(QColor(255, 255, 255, 200), 5));
+        p.drawEllipse(ring);
+        p.setPen(QPen(QColor(0, 150, 60), 5, Qt::SolidLine, Qt::FlatCap));
+        // Qt counts angles in sixteenths of a degree, counter-clockwise from three o'clock.
+        p.drawArc(ring, 90 * 16, -degrees * 16);
+        FPictureDegrees = degrees;
+    }
+    QPainter(this).drawPixmap(0, 0, FPicture);
 }

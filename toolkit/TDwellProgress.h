@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QTimer>
 #include <QWidget>
 
@@ -30,4 +31,8 @@ private:
     TControlUnit *FUnit;
     QTimer FTimer;
     double FShown = -1;
+    // The ring as last drawn, in whole degrees: whatever repaints the window beneath (the
+    // rubber band follows the same look) only copies it.
+    QPixmap FPicture;
+    int FPictureDegrees = -1;
 };

@@ -293,8 +293,9 @@ protected:
         ini = folder.filePath(QStringLiteral("Dwellpaint.ini"));
         QFile file(ini);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        // A warning phase long enough to be seen on a busy machine.
-        file.write("[Dwellpaint]\nStarePhase1=450\nStarePhase2=300\n" + settings);
+        // A warning phase long enough to be seen on a busy machine. The pad's pixels are compared
+        // with saved and printed pictures, so the dwell progress ring must not be drawn over them.
+        file.write("[Dwellpaint]\nStarePhase1=450\nStarePhase2=300\nDwellProgress=0\n" + settings);
         file.close();
 
         desktop.MoveTo(QPoint(640, 1010));
