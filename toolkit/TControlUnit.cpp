@@ -335,6 +335,12 @@ void TControlUnit::Settle()
         return;
     FFilter.Reset(raw, Now());
     FWindowWatch.LookAt(raw);
+    // The moves may have stopped because another program's window came up over ours and took
+    // the focus: nothing of ours beneath is looked at then.
+    if (!QApplication::activeWindow()) {
+        BeginAway(Now());
+        return;
+    }
     Consider(FLastReporter, true);
 }
 
@@ -556,11 +562,16 @@ void TControlUnit::TimerTick()
     if (!FCurrent->IsFormActive())
         return;
     if (GazeMode()) {
-        // A pointer that went where its moves do not reach us (another program's window) and
-        // rests there is taken as it is.
+        // A pointer that went where its moves do not reach us and rests there is taken as it
+        // is. While another program has the focus, its window may lie over ours there: then
+        // nothing of ours beneath is looked at, and nothing may take the focus from it.
         const QPoint raw = FPointer->Pos();
-        if (raw != FLastRaw && Now() - FFilter.LastSampleMs() >= TGazeFilter::RestGapMs && Sample(raw))
-            Consider(FLastReporter, true);
+        if (raw != FLastRaw && Now() - FFilter.LastSampleMs() >= TGazeFilter::RestGapMs && Sample(raw)) {
+            if (QApplication::activeWindow())
+                Consider(FLastReporter, true);
+            else
+                BeginAway(Now());
+        }
         if (!FCurrent || FHeld)
             return;
     }

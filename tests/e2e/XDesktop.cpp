@@ -165,6 +165,11 @@ bool XDesktop::ShowsWarning() const
 bool XDesktop::DwellAt(QPoint p, int deadlineMs)
 {
     MoveTo(p);
+    return AwaitFire(deadlineMs);
+}
+
+bool XDesktop::AwaitFire(int deadlineMs) const
+{
     bool warned = false;
     return WaitUntil(
         [&] {

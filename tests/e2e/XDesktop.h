@@ -42,16 +42,19 @@ public:
     // into a warning cursor (closed hand or low cross) and then changes again. False when that
     // does not happen within deadlineMs.
     bool DwellAt(QPoint p, int deadlineMs = 5000);
+    // Waits, wherever the pointer is led meanwhile, until a dwell control fires as DwellAt sees it.
+    bool AwaitFire(int deadlineMs) const;
     // True when the cursor shows the warning of a dwell at some point within `ms`: used to
     // check that nothing counts where nothing may.
     bool WarnsWithin(int ms) const;
 
     // The cursor's shape: which pixels are opaque (the server may keep colours premultiplied).
     static bool SameShape(const QImage &shown, const QImage &want);
+    // Whether the cursor is a dwell's warning cursor now.
+    bool ShowsWarning() const;
 
 private:
     unsigned long FindWindow(const QString &title) const;
-    bool ShowsWarning() const;
 
     _XDisplay *FDisplay = nullptr;
 };
