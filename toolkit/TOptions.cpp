@@ -148,7 +148,7 @@ void TOptions::Load()
     DwellProgress = ReadInteger(ini, QStringLiteral("DwellProgress"), 1) != 0;
 }
 
-void TOptions::Save()
+bool TOptions::Save()
 {
     TIniFile ini(FFileName);
     auto write = [&ini](const char *key, const QString &value) {
@@ -176,11 +176,12 @@ void TOptions::Save()
     write("RasterWidth", QString::number(RasterWidth));
     write("StepSize", QString::number(StepSize));
 
-    // A file that cannot be written (a read-only program folder) is no error: the new values
-    // stay in force for this run.
-    ini.UpdateFile();
+    // A file that cannot be written (a read-only program folder) stops nothing: the new values
+    // stay in force for this run, and the caller tells the user they will not last.
+    const bool written = ini.UpdateFile();
 
     ApplyDwellTimes();
+    return written;
 }
 
 void TOptions::ApplyDwellTimes()

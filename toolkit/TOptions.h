@@ -56,8 +56,9 @@ public:
     // size below 1 take their defaults; the undo count is brought into 0..5.
     void Load();
     // Writes the fifteen keys the options window sets, then applies the dwell values. A failed
-    // write changes nothing on disk and is not reported.
-    void Save();
+    // write changes nothing on disk; the values hold for this run all the same. False when the
+    // file could not be written (a read-only file or folder, a file over the size limit).
+    bool Save();
     void ApplyDwellTimes();
 
     const QString &FileName() const { return FFileName; }

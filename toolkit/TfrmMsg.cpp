@@ -33,7 +33,7 @@ TECButton *MakeAnswerButton(QWidget *parent, int left)
 TfrmMsg::TfrmMsg(QWidget *owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("frmMsg"));
-    setWindowTitle(QStringLiteral("frmMsg"));
+    setWindowTitle(TitleOf(TMsgKind(0xFF)));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(409, 162);
     setAutoFillBackground(true);
@@ -69,8 +69,20 @@ TfrmMsg::TfrmMsg(QWidget *owner) : QDialog(owner)
     ECBHelp->OnStare = [this](QObject *s) { ECBHelpStare(s); };
 }
 
+QString TfrmMsg::TitleOf(TMsgKind kind)
+{
+    switch (kind) {
+    case mkInformation: return QStringLiteral("Information");
+    case mkQuestion: return QStringLiteral("Question");
+    case mkWarning: return QStringLiteral("Warning");
+    case mkError: return QStringLiteral("Error");
+    }
+    return QStringLiteral("Message");
+}
+
 void TfrmMsg::Prepare(const QString &msg, TMsgButtons buttons, TMsgKind kind, const QString &helpTopic)
 {
+    setWindowTitle(TitleOf(kind));
     HelpTopic = helpTopic;
     ECBHelp->setVisible(!HelpTopic.isEmpty());
     // Any way of closing other than an answer button counts as Cancel.

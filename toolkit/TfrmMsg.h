@@ -36,7 +36,10 @@ public:
     TMsgAnswer Answer = maCancel;
     QString HelpTopic;
 
-    // Resets every part for a new message (topic, answer, text, buttons, icon).
+    // The window's title for a kind of message: what a title bar shows under a window manager.
+    static QString TitleOf(TMsgKind kind);
+
+    // Resets every part for a new message (title, topic, answer, text, buttons, icon).
     void Prepare(const QString &msg, TMsgButtons buttons, TMsgKind kind, const QString &helpTopic);
     // Shows the box modally and returns the answer.
     TMsgAnswer Run();

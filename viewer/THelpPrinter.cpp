@@ -13,6 +13,7 @@ struct THelpPrinter::TJob {
     std::mutex Lock;
     bool Done = false;
     QString Error;
+    QString Printer;
 };
 
 namespace {
@@ -23,8 +24,8 @@ QString CupsError()
 }
 
 // Runs on the print thread: finds the default printer, prints the document on it and asks the
-// server whether it took the job.
-QString PrintOnDefaultPrinter(QTextDocument &doc, const QString &jobTitle)
+// server whether it took the job. `name` gets the printer's name once it is known.
+QString PrintOnDefaultPrinter(QTextDocument &doc, const QString &jobTitle, QString &name)
 {
     cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
     if (!dest) {
@@ -33,7 +34,7 @@ QString PrintOnDefaultPrinter(QTextDocument &doc, const QString &jobTitle)
             return QStringLiteral("The page cannot be printed: the print server cannot be reached (%1).").arg(CupsError());
         return QStringLiteral("The page cannot be printed: no printer is set up as the default printer.");
     }
-    const QString name = QString::fromUtf8(dest->name);
+    name = QString::fromUtf8(dest->name);
     cupsFreeDests(1, dest);
 
     QPrinter printer(QPrinter::HighResolution);
@@ -71,10 +72,12 @@ bool THelpPrinter::Print(const QTextDocument &doc, const QString &jobTitle)
     copy->moveToThread(nullptr);
     std::thread([job, copy, jobTitle] {
         copy->moveToThread(QThread::currentThread());
-        const QString error = PrintOnDefaultPrinter(*copy, jobTitle);
+        QString printer;
+        const QString error = PrintOnDefaultPrinter(*copy, jobTitle, printer);
         delete copy;
         const std::lock_guard<std::mutex> lock(job->Lock);
         job->Error = error;
+        job->Printer = printer;
         job->Done = true;
     }).detach();
     FJob = job;
@@ -86,10 +89,12 @@ bool THelpPrinter::Print(const QTextDocument &doc, const QString &jobTitle)
 void THelpPrinter::Poll()
 {
     QString error;
+    QString printer;
     {
         const std::lock_guard<std::mutex> lock(FJob->Lock);
         if (FJob->Done) {
             error = FJob->Error;
+            printer = FJob->Printer;
         } else if (QDateTime::currentMSecsSinceEpoch() - FStarted >= TimeLimitMs) {
             // The thread stays blocked in the server call; its result is dropped.
             error = QStringLiteral("The page cannot be printed: the print server does not answer.");
@@ -99,5 +104,5 @@ void THelpPrinter::Poll()
     }
     FPoll->stop();
     FJob.reset();
-    emit Finished(error);
+    emit Finished(error, printer);
 }

@@ -28,8 +28,9 @@ public:
     struct TJob;
 
 signals:
-    // An empty message when the server accepted the job, else what went wrong.
-    void Finished(const QString &error);
+    // An empty message when the server accepted the job, else what went wrong; `printer` names
+    // the printer the job went to (empty when none was found).
+    void Finished(const QString &error, const QString &printer);
 
 private:
     void Poll();

@@ -28,6 +28,9 @@ void TVideoArea::paintEvent(QPaintEvent *event)
         p.fillRect(event->rect(), Qt::black);
     else if (FFrame.size() == size())
         p.drawImage(event->rect().topLeft(), FFrame, event->rect());
-    else
+    else {
+        // A video shown larger than it was recorded: smoothed, or its pixels show as blocks.
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.drawImage(rect(), FFrame);
+    }
 }

@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QWidget>
 
-// The surface a video is shown on: the current picture, filling the area, on black.
+// The surface a video is shown on: the current picture, scaled to fill the area, on black.
 class TVideoArea : public QWidget {
     Q_OBJECT
 public:

@@ -86,11 +86,11 @@ TVideoFrm::TVideoFrm(QWidget *parent) : QDialog(parent)
 
     Animate1 = new TVideoArea(this);
     Animate1->setObjectName(QStringLiteral("Animate1"));
-    Animate1->setGeometry(8, 8, 800, 600);
+    Animate1->setGeometry(8, 8, AreaWidth, AreaHeight);
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setGeometry(8, 616, 801, 81);
+    Panel1->setGeometry(8, 616, 801, PanelHeight);
     Panel1->setAutoFillBackground(true);
 
     ECPlay = MakeButton(Panel1, "ECPlay", "Play", QRect(16, 8, 153, 65));
@@ -178,12 +178,24 @@ void TVideoFrm::FormActivate()
     StartPlaying();
 }
 
+QSize TVideoFrm::ShownSize(QSize natural, QSize window)
+{
+    if (natural.isEmpty())
+        return natural;
+    // The area lies 8 pixels in from the edges, with the buttons 10 pixels below it.
+    const int width = std::min(AreaWidth, window.width() - 16);
+    const int height = std::min(AreaHeight, window.height() - 16 - 10 - PanelHeight);
+    if (width <= 0 || height <= 0)
+        return natural;
+    return natural.scaled(width, height, Qt::KeepAspectRatio);
+}
+
 void TVideoFrm::ArrangeControls()
 {
     const int W = width();
     const int H = height();
     if (FNaturalSize.isValid())
-        Animate1->resize(FNaturalSize);
+        Animate1->resize(ShownSize(FNaturalSize, size()));
     if (W > 800) {
         Animate1->move(W / 2 - Animate1->width() / 2, (H - 100) / 2 - Animate1->height() / 2);
         Panel1->move(W / 2 - Panel1->width() / 2,

@@ -50,6 +50,15 @@ public:
     QAudioSink *AudioSink() const { return FSink; }
     // Places the video and the buttons for the window's current size.
     void ArrangeControls();
+    // The size a video of `natural` size is shown at in a window of `window` size: as large as
+    // the video area allows (800 x 600, less on a screen too small for that and the buttons
+    // below), keeping its aspect ratio.
+    static QSize ShownSize(QSize natural, QSize window);
+
+    // The video area of the window's design, and the button panel's design height.
+    static constexpr int AreaWidth = 800;
+    static constexpr int AreaHeight = 600;
+    static constexpr int PanelHeight = 81;
 
 protected:
     void showEvent(QShowEvent *event) override;

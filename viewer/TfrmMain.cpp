@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QFrame>
+#include <QLabel>
 #include <QResizeEvent>
 #include <QTextEdit>
 
@@ -66,6 +67,27 @@ TfrmMain::TfrmMain(const QStringList &arguments, QWidget *parent) : QWidget(pare
     Printer = new THelpPrinter(this);
     connect(Printer, &THelpPrinter::Finished, this, &TfrmMain::PrintFinished);
 
+    // Over the page, which has no dwell controls: a look at the notice fires nothing.
+    lblNotice = new QLabel(this);
+    lblNotice->setObjectName(QStringLiteral("lblNotice"));
+    lblNotice->setTextFormat(Qt::PlainText);
+    lblNotice->setAttribute(Qt::WA_TransparentForMouseEvents);
+    lblNotice->setFocusPolicy(Qt::NoFocus);
+    lblNotice->setFrameShape(QFrame::Box);
+    lblNotice->setMargin(6);
+    lblNotice->setAutoFillBackground(true);
+    QPalette note = lblNotice->palette();
+    note.setColor(QPalette::Window, QColor(253, 252, 155));
+    note.setColor(QPalette::WindowText, Qt::black);
+    lblNotice->setPalette(note);
+    QFont noteFont(QStringLiteral("MS Sans Serif"));
+    noteFont.setPixelSize(19);
+    noteFont.setBold(true);
+    lblNotice->setFont(noteFont);
+    lblNotice->hide();
+    FNoticeTimer.setSingleShot(true);
+    connect(&FNoticeTimer, &QTimer::timeout, lblNotice, &QWidget::hide);
+
     FormCreate(arguments);
 }
 
@@ -114,6 +136,7 @@ void TfrmMain::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     FormResize();
+    PlaceNotice();
 }
 
 void TfrmMain::FormResize()
@@ -151,10 +174,33 @@ void TfrmMain::ECBPrintStare(QObject *)
         ShowMsg(this, QStringLiteral("The page before is still being sent to the printer."), mbsOK, mkInformation);
 }
 
-void TfrmMain::PrintFinished(const QString &error)
+void TfrmMain::PrintFinished(const QString &error, const QString &printer)
 {
     if (!error.isEmpty())
         ShowMsg(this, error, mbsOK, mkError);
+    else
+        ShowNotice(QStringLiteral("Sent to the printer \"%1\"").arg(printer));
+}
+
+void TfrmMain::ShowNotice(const QString &text)
+{
+    FNotice = text;
+    PlaceNotice();
+    lblNotice->show();
+    lblNotice->raise();
+    FNoticeTimer.start(NoticeTime);
+}
+
+void TfrmMain::PlaceNotice()
+{
+    // Across the top of the page, just below the title, clear of the scroll buttons.
+    const QRect view = HelpView->geometry();
+    const int left = view.x() + TfmHelpView::PageLeft;
+    const int width = std::max(0, view.width() - HelpView->panRight->width() - 2 * TfmHelpView::PageLeft);
+    const int height = lblNotice->fontMetrics().height() + 2 * lblNotice->margin() + 2 * lblNotice->frameWidth();
+    lblNotice->setGeometry(left, view.y() + HelpView->panTop->height(), width, height);
+    const int room = lblNotice->contentsRect().width() - 2 * lblNotice->margin();
+    lblNotice->setText(lblNotice->fontMetrics().elidedText(FNotice, Qt::ElideRight, std::max(0, room)));
 }
 
 void TfrmMain::ECBContentStare(QObject *)

@@ -4,9 +4,11 @@
 #include "THelpText.h"
 
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
 
 class QFrame;
+class QLabel;
 class TECButton;
 class THelpPrinter;
 class TfmHelpNavigator;
@@ -39,6 +41,10 @@ public:
     void ECBContentStare(QObject *sender);
     void ECBIndexStare(QObject *sender);
     void ECBFAQStare(QObject *sender);
+    // Shows what a command did (the printer a page went to) in a strip across the top of the
+    // page, where nothing can be dwelt on: it needs no answer and goes by itself. Text wider
+    // than the strip is cut at its end with an ellipsis.
+    void ShowNotice(const QString &text);
 
     QFrame *panButtons;
     TECButton *ECBClose;
@@ -50,6 +56,9 @@ public:
     TfmHelpNavigator *HelpNavigator;
     TfmHelpView *HelpView;
     THelpPrinter *Printer;
+    QLabel *lblNotice;
+    // How long a notice stays over the page, in ms.
+    int NoticeTime = 10000;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -58,8 +67,11 @@ protected:
 private:
     void FormCreate(const QStringList &arguments);
     void FormResize();
-    void PrintFinished(const QString &error);
+    void PrintFinished(const QString &error, const QString &printer);
+    void PlaceNotice();
 
     THelpFile FHelpFile;
+    QString FNotice;
+    QTimer FNoticeTimer;
     bool FShown = false;
 };

@@ -89,12 +89,14 @@ QString TPrintJob::CheckDefaultPrinter(QString &printer, int timeoutMs)
     return answer->Error;
 }
 
-QString TPrintJob::Print(const QImage &picture, double factor)
+QString TPrintJob::Print(const QImage &picture, double factor, QString *printerName)
 {
     QString name;
     const QString problem = CheckDefaultPrinter(name);
     if (!problem.isEmpty())
         return problem;
+    if (printerName)
+        *printerName = name;
 
     QPrinter printer(QPrinter::HighResolution);
     printer.setPrinterName(name);

@@ -20,7 +20,8 @@ public:
     static QRect PrintRect(QSize picture, double factor, int pageWidth);
 
     // Prints `picture`; returns empty text when the job was accepted, else what went wrong.
-    static QString Print(const QImage &picture, double factor);
+    // `printer`, when given, gets the name of the printer the job went to.
+    static QString Print(const QImage &picture, double factor, QString *printer = nullptr);
 
     // Asks the print server for the default printer and whether it takes jobs now. Returns
     // empty text and the printer's name in `printer` when it does, else what is wrong.

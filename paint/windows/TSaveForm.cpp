@@ -129,16 +129,31 @@ void TSaveForm::Propose(const QString &proposal)
 QString TSaveForm::Execute(const QString &proposal)
 {
     Propose(proposal);
+    return Run();
+}
+
+QString TSaveForm::Reopen()
+{
+    // The fields still hold what the user entered; only the type needs keeping.
+    FKeepType = true;
+    return Run();
+}
+
+QString TSaveForm::Run()
+{
     ResultFileName.clear();
     Panel1->hide();
-    if (RunModal(*this) != QDialog::Accepted)
+    const int result = RunModal(*this);
+    FKeepType = false;
+    if (result != QDialog::Accepted)
         return QString();
     return ResultFileName;
 }
 
 void TSaveForm::FormActivate()
 {
-    Label4->setText(QStringLiteral(".jpg"));
+    if (!FKeepType)
+        Label4->setText(QStringLiteral(".jpg"));
     if (Edit1->text().isEmpty() || Edit2->text().isEmpty())
         ECButton6->setEnabled(false);
 }
@@ -150,18 +165,25 @@ void TSaveForm::EditChange()
 
 void TSaveForm::ECButton1Stare(QObject *)
 {
-    if (TypeText)
-        Edit1->setText(TypeText());
+    FKeepType = false;
+    // A keyboard left with Cancel (or OK on nothing) keeps the name there was: an empty name
+    // is never wanted, and the proposal would be lost.
+    const QString typed = TypeText ? TypeText() : QString();
+    if (!typed.isEmpty())
+        Edit1->setText(typed);
 }
 
 void TSaveForm::ECButton2Stare(QObject *)
 {
-    if (TypeText)
-        Edit2->setText(TypeText());
+    FKeepType = false;
+    const QString typed = TypeText ? TypeText() : QString();
+    if (!typed.isEmpty())
+        Edit2->setText(typed);
 }
 
 void TSaveForm::ECButton3Stare(QObject *)
 {
+    FKeepType = false;
     if (!ChoosePath)
         return;
     const QString chosen = ChoosePath(Edit2->text());

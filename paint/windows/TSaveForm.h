@@ -23,6 +23,9 @@ public:
     // Shows the dialog with `proposal` split into folder and name; returns the full file name
     // accepted by OK, or empty text when the dialog was left otherwise.
     QString Execute(const QString &proposal);
+    // Shows the dialog again as its last OK left it: the name, the folder and the file type
+    // the user chose (after the user declined to overwrite that file). Returns as Execute.
+    QString Reopen();
     // What Execute puts into the two fields for a proposal, before the dialog shows.
     void Propose(const QString &proposal);
 
@@ -67,6 +70,13 @@ public:
     void ECButton9Stare(QObject *sender);
     void ECButton10Stare(QObject *sender);
     void ECBHelpStare(QObject *sender);
+
+private:
+    QString Run();
+
+    // The file type survives the activation of a reopened dialog, until a keyboard or the
+    // folder browser is used.
+    bool FKeepType = false;
 };
 
 extern TSaveForm *SaveForm;

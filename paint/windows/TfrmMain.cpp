@@ -207,26 +207,50 @@ void TfrmMain::FormResize()
     lblStatus->setGeometry(Within(l.lblStatus, l.panBottom));
     ECBHelp->setGeometry(Within(l.ECBHelp, l.panBottom));
     ECBSketch->setGeometry(Within(l.ECBWatch, l.panMenu));
+    ShowNoticeText();
 }
 
-void TfrmMain::DrawSwatch(QImage &picture, QLabel *target, TColor color)
+void TfrmMain::DrawSwatch(QImage &picture, QLabel *target, TColor color, bool transparent)
 {
     picture = QImage(kSwatchSize, kSwatchSize, QImage::Format_RGB32);
+    if (transparent) {
+        // The usual sign of "nothing": white would look like a white fill.
+        for (int y = 0; y < kSwatchSize; ++y)
+            for (int x = 0; x < kSwatchSize; ++x)
+                picture.setPixel(x, y, (x / CheckerSize + y / CheckerSize) % 2 ? CheckerDark : CheckerLight);
+    }
     QPainter p(&picture);
     p.setPen(Qt::black);
-    p.setBrush(ColorToQColor(color));
+    if (transparent)
+        p.setBrush(Qt::NoBrush);
+    else
+        p.setBrush(ColorToQColor(color));
     p.drawRect(picture.rect().adjusted(0, 0, -1, -1));
     p.end();
     target->setPixmap(QPixmap::fromImage(picture));
 }
 
+void TfrmMain::ShowNotice(const QString &text)
+{
+    FNotice = text;
+    ShowNoticeText();
+}
+
+void TfrmMain::ShowNoticeText()
+{
+    if (FNotice.isEmpty())
+        return;
+    // Cut to the line's width, so the start (what happened, the file's name) stays readable.
+    lblStatus->setText(lblStatus->fontMetrics().elidedText(FNotice, Qt::ElideRight, lblStatus->width()));
+}
+
 void TfrmMain::RefreshStatus(QObject *)
 {
     const TPaintInfo &info = ECDrawPad->PaintInfo;
+    FNotice.clear();
     lblStatus->setText(info.StatusText());
     DrawSwatch(FForecolor, imForecolor, info.Pen->Color);
-    // A transparent fill keeps showing the colour it had when it was last solid.
-    DrawSwatch(FBackcolor, imBackcolor, info.Brush->Color);
+    DrawSwatch(FBackcolor, imBackcolor, info.Brush->Color, info.Brush->Style == bsClear);
     if (info.Tool == ptWatch)
         ECBWatch->SetDown(true);
     else

@@ -21,6 +21,12 @@ class TECDrawPad;
 class TfrmMain : public QWidget {
     Q_OBJECT
 public:
+    // The side of a square of the checkerboard a transparent fill swatch shows, and its two
+    // colours.
+    static constexpr int CheckerSize = 4;
+    static constexpr QRgb CheckerLight = 0xFFFFFFFFu;
+    static constexpr QRgb CheckerDark = 0xFFA0A0A0u;
+
     // Where every control lies for a window of a given size, in window coordinates (which are
     // screen coordinates, since the window covers the screen).
     struct TLayout {
@@ -46,6 +52,12 @@ public:
     // Brings the status line, the swatches and the Watch button into line with the paint
     // state. The pad calls it after every completed figure, with itself as sender.
     void RefreshStatus(QObject *sender = nullptr);
+    // Shows what a command did (a file saved, a printer used) in the status line, where the
+    // user can read it without answering anything; the next RefreshStatus replaces it. Text
+    // wider than the line is cut at its end with an ellipsis.
+    void ShowNotice(const QString &text);
+    // The notice on show; empty while the status line shows the paint state.
+    const QString &Notice() const { return FNotice; }
 
     void ECIMenuStare(QObject *sender);
     void ECIToolsStare(QObject *sender);
@@ -88,9 +100,11 @@ private:
     void FormCreate();
     void FormResize();
     // Draws a swatch as the image control's canvas would: filled with `color` inside a
-    // one-pixel black frame.
-    static void DrawSwatch(QImage &picture, QLabel *target, TColor color);
+    // one-pixel black frame; a transparent one with a checkerboard of white and grey.
+    static void DrawSwatch(QImage &picture, QLabel *target, TColor color, bool transparent = false);
+    void ShowNoticeText();
 
+    QString FNotice;
     QImage FForecolor;
     QImage FBackcolor;
 };

@@ -11,7 +11,9 @@
 #include "TOptions.h"
 #include "TPictureFile.h"
 #include "TPrintJob.h"
+#include "TRecentFolder.h"
 #include "TSaveForm.h"
+#include "TfrmMain.h"
 #include "TfrmOptions.h"
 
 #include <QApplication>
@@ -51,12 +53,19 @@ TfrmMenu::TfrmMenu(QWidget *parent) : QDialog(parent, Qt::Tool)
         return ShowMsg(this, msg, b, k, topic);
     };
     SaveDialog = [](const QString &proposal) { return SaveForm ? SaveForm->Execute(proposal) : QString(); };
+    SaveDialogAgain = [] { return SaveForm ? SaveForm->Reopen() : QString(); };
     OpenDialog = [](const QString &start) { return OpenForm ? OpenForm->Execute(start) : QString(); };
     ShowOptions = [] {
         if (frmOptions)
             frmOptions->Execute();
     };
-    PrintPicture = [](const QImage &picture, double factor) { return TPrintJob::Print(picture, factor); };
+    PrintPicture = [](const QImage &picture, double factor, QString &printer) {
+        return TPrintJob::Print(picture, factor, &printer);
+    };
+    ShowNotice = [](const QString &text) {
+        if (frmMain)
+            frmMain->ShowNotice(text);
+    };
     HelpStarter = [](const QString &topic) { StartHelp(topic); };
     Quit = [] { QApplication::quit(); };
 
@@ -128,7 +137,25 @@ QString TfrmMenu::MakeDefaultFileName(const QString &path, const QString &name)
 
 QString TfrmMenu::MakeDefaultFileName() const
 {
-    return Options ? MakeDefaultFileName(Options->DefaultPath, Options->DefaultFileName) : QString();
+    if (!Options)
+        return QString();
+    if (!Options->DefaultPath.isEmpty())
+        return MakeDefaultFileName(Options->DefaultPath, Options->DefaultFileName);
+    const QString recent = TRecentFolder::Get();
+    if (recent.isEmpty() || !Options->DefaultFileName.isEmpty())
+        return MakeDefaultFileName(recent, Options->DefaultFileName);
+    return recent.endsWith(QLatin1Char('/')) ? recent : recent + QLatin1Char('/');
+}
+
+QString TfrmMenu::SavedNotice(const QString &fileName)
+{
+    const QFileInfo file(fileName);
+    return QStringLiteral("Saved as %1 in %2").arg(file.fileName(), file.absolutePath());
+}
+
+QString TfrmMenu::PrintedNotice(const QString &printer)
+{
+    return QStringLiteral("Sent to the printer \"%1\"").arg(printer);
 }
 
 bool TfrmMenu::QuerySaveChanges()
@@ -151,9 +178,8 @@ bool TfrmMenu::SavePicture(bool saveAs)
     if (!DrawPad)
         return false;
     if (saveAs || FileName.isEmpty()) {
-        QString chosen;
+        QString chosen = SaveDialog ? SaveDialog(MakeDefaultFileName()) : QString();
         for (;;) {
-            chosen = SaveDialog ? SaveDialog(MakeDefaultFileName()) : QString();
             if (chosen.isEmpty())
                 return false;
             if (!QFileInfo::exists(chosen))
@@ -161,6 +187,8 @@ bool TfrmMenu::SavePicture(bool saveAs)
             if (AskUser(QStringLiteral("File already exists! Overwrite it?"), mbsYesNo, mkWarning,
                         QStringLiteral("3.3")) == maYes)
                 break;
+            // The dialog comes back as the user left it: only the name needs changing.
+            chosen = SaveDialogAgain ? SaveDialogAgain() : QString();
         }
         FileName = chosen;
     }
@@ -179,6 +207,9 @@ bool TfrmMenu::WritePicture()
         if (TPictureFile::Load(FileName, canvas).size() != picture.size())
             throw EPictureFile(EPictureFile::pfWriteFailed, FileName, QStringLiteral("the file does not hold the picture"));
         FSaveFailed = false;
+        TRecentFolder::RememberFileOf(FileName);
+        if (ShowNotice)
+            ShowNotice(SavedNotice(FileName));
         return true;
     } catch (const EPictureFile &e) {
         FSaveFailed = true;
@@ -221,12 +252,13 @@ void TfrmMenu::ECBNewStare(QObject *)
 void TfrmMenu::ECBOpenStare(QObject *)
 {
     if (QuerySaveChanges() && DrawPad && OpenDialog) {
-        const QString name = OpenDialog(Options ? Options->DefaultPath : QString());
+        const QString name = OpenDialog(TRecentFolder::Or(Options ? Options->DefaultPath : QString()));
         if (!name.isEmpty()) {
             try {
                 DrawPad->Paint().LoadFromFile(name);
                 FileName = name;
                 FSaveFailed = false;
+                TRecentFolder::RememberFileOf(name);
             } catch (const EPictureFile &e) {
                 AskUser(e.Kind() == EPictureFile::pfCannotOpen ? QStringLiteral("The file could not be opened!")
                                                                 : QStringLiteral("Unknown format of the file"),
@@ -255,9 +287,12 @@ void TfrmMenu::ECBPrintStare(QObject *)
     if (AskUser(QStringLiteral("The picture will be sent to the default printer."), mbsOKCancel, mkInformation,
                 QStringLiteral("3.5")) == maOK &&
         PrintPicture) {
-        const QString error = PrintPicture(PrintedPicture(), Options ? Options->PrintFactor : 4.0);
+        QString printer;
+        const QString error = PrintPicture(PrintedPicture(), Options ? Options->PrintFactor : 4.0, printer);
         if (!error.isEmpty())
             AskUser(error, mbsOK, mkError, QString());
+        else if (ShowNotice)
+            ShowNotice(PrintedNotice(printer));
     }
     Finish();
 }

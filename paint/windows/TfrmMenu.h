@@ -35,8 +35,13 @@ public:
     // `path` + "/" + `name` + N for the first N from 1 on without an existing N.jpg; `path`
     // alone when either is empty.
     static QString MakeDefaultFileName(const QString &path, const QString &name);
-    // The same from the settings' DefaultPath and DefaultFileName.
+    // The same from the settings' DefaultPath and DefaultFileName. Without a DefaultPath the
+    // folder last saved to or opened from in this run takes its place; with no DefaultFileName
+    // either, that folder alone, ending in "/", so the name is left to the user.
     QString MakeDefaultFileName() const;
+    // The notes that tell what Save and Print did.
+    static QString SavedNotice(const QString &fileName);
+    static QString PrintedNotice(const QString &printer);
     // Before New, Open and Exit: true when the command may go on. A picture whose save was
     // asked for and did not succeed stops the command, so it is never lost.
     bool QuerySaveChanges();
@@ -67,11 +72,16 @@ public:
     TAskProc AskUser;
     // The save dialog with a proposal; returns the chosen name or empty text.
     std::function<QString(const QString &proposal)> SaveDialog;
+    // The save dialog again as the user left it (name, folder, type): after No to overwriting.
+    std::function<QString()> SaveDialogAgain;
     // The open dialog with a start folder; returns the chosen name or empty text.
     std::function<QString(const QString &startFolder)> OpenDialog;
     std::function<void()> ShowOptions;
-    // Prints a picture with a factor; returns empty text on success, else the error.
-    std::function<QString(const QImage &picture, double factor)> PrintPicture;
+    // Prints a picture with a factor; returns empty text on success, else the error. `printer`
+    // gets the name of the printer the job went to.
+    std::function<QString(const QImage &picture, double factor, QString &printer)> PrintPicture;
+    // A short note that needs no answer (the main window's status line): what a command did.
+    std::function<void(const QString &text)> ShowNotice;
     THelpProc HelpStarter;
     // Ends the program.
     std::function<void()> Quit;

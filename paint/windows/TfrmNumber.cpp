@@ -32,7 +32,7 @@ constexpr int kHelpRightMargin = kDesignWidth - (983 + 65);
 
 TfrmNumber::TfrmNumber(QWidget *parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("frmNumber"));
+    setWindowTitle(QStringLiteral("Number chooser"));
     HelpStarter = [](const QString &topic) { StartHelp(topic); };
 
     lblMessage = new QLabel(QStringLiteral("Please choose count"), this);

@@ -7,6 +7,7 @@
 #include "TECButton.h"
 #include "TKbrd.h"
 #include "TOptions.h"
+#include "TRecentFolder.h"
 #include "TSaveFileListForm1.h"
 
 #include <QGroupBox>
@@ -16,6 +17,9 @@
 #include <cmath>
 
 TfrmOptions *frmOptions = nullptr;
+
+const QString TfrmOptions::SettingsNotWritten =
+    QStringLiteral("The settings file cannot be written: the new values last only until Dwellpaint ends.");
 
 const std::array<const char *, 5> TfrmOptions::FontNames = {"Arial", "Comic Sans MS", "Courier New", "MS Sans Serif",
                                                             "Times New Roman"};
@@ -255,7 +259,7 @@ QString TfrmOptions::CheckFields(std::array<int, 5> &values) const
     if (!ReadWhole(txtPrintFactor->text(), p, error))
         return error;
     if (p < 1 || p > 5)
-        return QStringLiteral("Print zoom factor out of range! (0 - 5)");
+        return QStringLiteral("Print zoom factor out of range! (1 - 5)");
     if (!ReadWhole(txtRaster->text(), r, error))
         return error;
     if (r < 0 || r > 200)
@@ -283,8 +287,10 @@ void TfrmOptions::ECBOKStare(QObject *)
                 Options->PaintFont = b->text();
         Options->DefaultPath = txtPath->text();
         Options->DefaultFileName = txtFilename->text();
-        // Writes the file and hands the new dwell times to the detector at once.
-        Options->Save();
+        // Writes the file and hands the new dwell times to the detector at once. Values the
+        // file could not take still hold; the user must know they are gone at the next start.
+        if (!Options->Save() && AskUser)
+            AskUser(SettingsNotWritten, mbsOK, mkWarning, QString());
     }
     accept();
 }
@@ -321,7 +327,8 @@ void TfrmOptions::ECBPathKeyStare(QObject *)
 
 void TfrmOptions::ECBPathDlgStare(QObject *)
 {
-    const QString chosen = ChooseFolder ? ChooseFolder(txtPath->text()) : QString();
+    // Without a default folder the browser starts where the last picture was saved or opened.
+    const QString chosen = ChooseFolder ? ChooseFolder(TRecentFolder::Or(txtPath->text())) : QString();
     if (!chosen.isEmpty())
         txtPath->setText(chosen);
 }

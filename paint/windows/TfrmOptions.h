@@ -26,6 +26,8 @@ public:
     static constexpr int DesignWidth = 730;
     static constexpr int DesignHeight = 689;
     static const std::array<const char *, 5> FontNames;
+    // What OK says when the settings file cannot take the values.
+    static const QString SettingsNotWritten;
 
     explicit TfrmOptions(QWidget *parent = nullptr);
 

@@ -53,7 +53,9 @@ const QString kTools = QStringLiteral("Tools");
 const QString kSave = QStringLiteral("Save");
 const QString kLoad = QStringLiteral("Load");
 const QString kOptions = QStringLiteral("Options");
-const QString kMessage = QStringLiteral("frmMsg");
+// The message box is titled after the kind of its message.
+const QString kInformation = QStringLiteral("Information");
+const QString kQuestion = QStringLiteral("Question");
 const QString kKeyboard = QStringLiteral("Virtual Keyboord");
 const QString kSaveBrowser = QStringLiteral("Please select your destination path...");
 const QString kLoadBrowser = QStringLiteral("Please select the file you want to load...");
@@ -529,7 +531,7 @@ TEST_F(DocumentByDwelling, SaveAsNewOpenPrintAndPrintWithTheServerStopped)
     ASSERT_TRUE(WaitUntil([&] { return HasRectangle(PadShot()); }, 3000)) << "the figure is back";
 
     // Print: a PDF with the picture at its place on the page.
-    Menu(Print, kMessage);
+    Menu(Print, kInformation);
     ASSERT_TRUE(DwellAt(MsgButton(0), kMain)) << "OK of the print question";
     QString pdf;
     ASSERT_TRUE(WaitUntil(
@@ -575,7 +577,7 @@ TEST_F(DocumentByDwelling, SaveAsNewOpenPrintAndPrintWithTheServerStopped)
 
     // The server stops: the error box comes within a second of the dwell on OK.
     server.Stop();
-    Menu(Print, kMessage);
+    Menu(Print, kInformation);
     double fired = 0;
     // The error box may come before the main window has the focus back: wait for the box alone.
     ASSERT_TRUE(DwellAt(MsgButton(0), QString(), &fired)) << "OK of the print question";
@@ -616,7 +618,7 @@ TEST_F(DocumentByDwelling, ExitWithUnsavedChangesAsksAndNoEndsTheProgram)
 {
     StartPaint(QByteArray());
     DrawRectangle();
-    Menu(Exit, kMessage);
+    Menu(Exit, kQuestion);
     EXPECT_TRUE(paint.state() == QProcess::Running) << "asks first";
     // The program ends: no window is left to have the focus.
     ASSERT_TRUE(DwellAt(MsgButton(1), QString())) << "No";

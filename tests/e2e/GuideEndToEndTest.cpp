@@ -172,17 +172,21 @@ TEST_F(GuideByDwelling, HelpButtonOpensTheTopicAndEverythingWorksByDwelling)
     ASSERT_TRUE(desktop.DwellAt(kNextPage));
     EXPECT_TRUE(ShowsPage(12)) << "main.rtf; lines seen: " << PageLines();
 
-    // The menu page has a video: the button plays it in the full-screen video window, centred
-    // 50 pixels above the middle with its buttons below; Exit leads back to the page.
+    // The menu page has a video: the button plays it in the full-screen video window, as large
+    // as its 800 x 600 area allows with the same aspect, centred 50 pixels above the middle with
+    // its buttons below; Exit leads back to the page.
     ASSERT_TRUE(desktop.DwellAt(kNextPage));
     EXPECT_TRUE(ShowsPage(14)) << "menu.rtf; lines seen: " << PageLines();
     ASSERT_TRUE(desktop.DwellAt(kPlayVideo)) << "play video";
     ASSERT_TRUE(WaitUntil([&] { return desktop.WindowShown(QStringLiteral("Video")); }, 10000, 20));
-    const QRect picture(kScreen.width() / 2 - 88, (kScreen.height() - 100) / 2 - 72, 176, 144);
+    const QSize shown = QSize(176, 144).scaled(800, 600, Qt::KeepAspectRatio);
+    const QRect picture(QPoint(kScreen.width() / 2 - shown.width() / 2, (kScreen.height() - 100) / 2 - shown.height() / 2),
+                        shown);
     EXPECT_TRUE(WaitUntil([&] { return Screen(picture.topLeft() - QPoint(4, 4)).rgb() == qRgb(0, 0, 0); }, 5000, 20))
         << "black around the video";
     // The test picture's colour bars reach the video area's top edge.
-    EXPECT_TRUE(WaitUntil([&] { return qGray(Screen(picture.topLeft() + QPoint(30, 4)).rgb()) > 40; }, 5000, 20))
+    const QPoint bars = picture.topLeft() + QPoint(30 * shown.width() / 176, 4 * shown.height() / 144);
+    EXPECT_TRUE(WaitUntil([&] { return qGray(Screen(bars).rgb()) > 40; }, 5000, 20))
         << "no picture in the video area";
     const QPoint exit(kScreen.width() / 2 - 801 / 2 + 624 + 84, (kScreen.height() - 100) / 2 + 310 + 8 + 32);
     ASSERT_TRUE(desktop.DwellAt(exit)) << "Exit";

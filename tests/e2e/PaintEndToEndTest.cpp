@@ -131,7 +131,7 @@ protected:
 TEST_F(PaintByDwelling, RectangleWithChosenEdgeColourAndWidthThenFloodFillAndText)
 {
     const QString tools = QStringLiteral("Tools");
-    const QString number = QStringLiteral("frmNumber");
+    const QString number = QStringLiteral("Number chooser");
     const QString colour = QStringLiteral("Color");
     const QString keyboard = QStringLiteral("Virtual Keyboord");
 

@@ -466,8 +466,8 @@ TEST_F(OptionsTest, LoadAndSaveHandTheDwellValuesToTheDetector)
     EXPECT_EQ(ControlUnit->Phase1Time, 900);
 }
 
-// A save that cannot write must leave the old file whole, raise nothing and keep the new
-// values in memory. Root may write anywhere, so the save runs in a forked child that has
+// A save that cannot write must leave the old file whole, raise nothing, keep the new values
+// in memory and say that it failed. Root may write anywhere, so the save runs in a forked child that has
 // given up root (as "nobody").
 TEST_F(OptionsTest, FailedSaveLeavesTheOldFileWhole)
 {
@@ -501,7 +501,8 @@ TEST_F(OptionsTest, FailedSaveLeavesTheOldFileWhole)
                     options.PicWidth = 1234;
                     options.StarePhase1 = 555;
                     options.DefaultPath = QStringLiteral("/x/");
-                    options.Save();
+                    if (options.Save())
+                        std::_Exit(5); // the caller must learn that the values will not last
                     if (options.PicWidth != 1234 || options.DefaultPath != QStringLiteral("/x")
                         || ControlUnit->Phase1Time != 555)
                         std::_Exit(3);

@@ -138,7 +138,7 @@ TEST(TfrmMsg, BoxIsReusedAndCentredOnTheScreen)
         // Within the few pixels a window frame may add.
         EXPECT_LE((frmMsg->geometry().center() - screen.center()).manhattanLength(), 6);
         EXPECT_EQ(frmMsg->size(), QSize(409, 162));
-        EXPECT_EQ(frmMsg->windowTitle(), QStringLiteral("frmMsg"));
+        EXPECT_EQ(frmMsg->windowTitle(), QStringLiteral("Information"));
     });
     EXPECT_EQ(frmMsg.data(), first);
 }
@@ -193,6 +193,21 @@ TEST(TfrmMsg, IconFollowsTheKindAndIsClearedForOtherKinds)
     }
     box.Prepare(QStringLiteral("m"), mbsOK, static_cast<TMsgKind>(9), QString());
     EXPECT_TRUE(box.imIcon->pixmap().isNull());
+}
+
+TEST(TfrmMsg, TitleNamesTheKindOfMessageInWords)
+{
+    const struct {
+        int Kind;
+        const char *Title;
+    } cases[] = {{mkInformation, "Information"}, {mkQuestion, "Question"}, {mkWarning, "Warning"},
+                 {mkError, "Error"}, {9, "Message"}};
+    TfrmMsg box;
+    // Each message sets its own title, whatever the one before had.
+    for (const auto &c : cases) {
+        box.Prepare(QStringLiteral("m"), mbsOK, static_cast<TMsgKind>(c.Kind), QString());
+        EXPECT_EQ(box.windowTitle(), QString::fromLatin1(c.Title)) << c.Kind;
+    }
 }
 
 TEST(TfrmMsg, ActivatesThePreviousWindowAgainWhenItCloses)

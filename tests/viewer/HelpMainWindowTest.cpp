@@ -2,6 +2,7 @@
 // view's page buttons, and the chooser of an index keyword with many texts.
 #include "TECButton.h"
 #include "THelpFile.h"
+#include "THelpPrinter.h"
 #include "TOptions.h"
 #include "TfmHelpNavItem.h"
 #include "TfmHelpNavigator.h"
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
@@ -137,6 +139,39 @@ TEST_F(HelpMainWindow, NoArgumentLeavesEveryModeEmpty)
     w.ECBIndexStare(nullptr);
     w.ECBFAQStare(nullptr);
     EXPECT_TRUE(ListCaptions().empty());
+}
+
+TEST_F(HelpMainWindow, APrintedPageIsNamedInANoticeOverThePageThatGoesByItself)
+{
+    for (const QSize size : {QSize(800, 600), QSize(1024, 768), QSize(1280, 1024), QSize(1920, 1080)}) {
+        SCOPED_TRACE(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()).toStdString());
+        TfrmMain &w = Open({ContentFile(), QStringLiteral("1.1")});
+        w.resize(size);
+        w.NoticeTime = 50;
+        EXPECT_FALSE(w.lblNotice->isVisible());
+        emit w.Printer->Finished(QString(), QStringLiteral("Office"));
+        ASSERT_TRUE(w.lblNotice->isVisible());
+        EXPECT_EQ(w.lblNotice->text(), QStringLiteral("Sent to the printer \"Office\""));
+        // Readable: the whole line inside the strip, the strip on the page between the title
+        // and the page buttons, clear of every button, and nothing to dwell on or click.
+        const QRect notice = w.lblNotice->geometry();
+        const QFontMetrics metrics(w.lblNotice->font());
+        EXPECT_LE(metrics.horizontalAdvance(w.lblNotice->text()), w.lblNotice->contentsRect().width());
+        EXPECT_LE(metrics.height(), w.lblNotice->contentsRect().height());
+        const QRect page(w.HelpView->mapTo(&w, QPoint(0, w.HelpView->panTop->height())),
+                         QSize(w.HelpView->width() - w.HelpView->panRight->width(),
+                               w.HelpView->height() - w.HelpView->panTop->height() - w.HelpView->panBrowseButtons->height()));
+        EXPECT_TRUE(page.contains(notice));
+        for (TECButton *b : w.findChildren<TECButton *>()) {
+            if (b->isVisible()) {
+                EXPECT_FALSE(notice.intersects(QRect(b->mapTo(&w, QPoint(0, 0)), b->size())))
+                    << b->objectName().toStdString();
+            }
+        }
+        EXPECT_TRUE(w.lblNotice->testAttribute(Qt::WA_TransparentForMouseEvents));
+        EXPECT_EQ(w.lblNotice->focusPolicy(), Qt::NoFocus);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !w.lblNotice->isVisible(); }, 5000));
+    }
 }
 
 TEST(HelpChooser, OffersTheFirstTenTexts)

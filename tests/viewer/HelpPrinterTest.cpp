@@ -205,6 +205,7 @@ TEST(HelpPrinter, ARealServerTakesTheJobOrSaysWhyNot)
         ASSERT_TRUE(printer.Print(doc, QStringLiteral("Dwellguide")));
         ASSERT_TRUE(finished.wait(30000));
         EXPECT_EQ(finished.at(0).at(0).toString(), QString());
+        EXPECT_EQ(finished.at(0).at(1).toString(), cups.Queue()) << "the printer the page went to";
         QElapsedTimer waited;
         waited.start();
         while (QDir(cups.Out).entryList({QStringLiteral("*.pdf")}, QDir::Files).isEmpty() && waited.elapsed() < 30000)

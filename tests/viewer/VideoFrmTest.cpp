@@ -104,14 +104,16 @@ TEST(VideoFrm, DesignOfTheWindow)
 struct PlaceCase {
     int screenW, screenH;
     int videoW, videoH;
+    QSize shown;
     QPoint video;
     QPoint buttons;
 };
 
 class VideoFrmPlaces : public ::testing::TestWithParam<PlaceCase> {};
 
-// The video sits at its natural size, centred 50 pixels above the middle of a screen wider
-// than 800; the buttons below it. The buttons never leave the screen.
+// The video is as large as the 800 x 600 area allows (less on a screen that leaves less room
+// above the buttons), centred 50 pixels above the middle of a screen wider than 800; the
+// buttons below it. The buttons never leave the screen.
 TEST_P(VideoFrmPlaces, CentresVideoAndButtons)
 {
     SKIP_WITHOUT_FFMPEG();
@@ -124,8 +126,9 @@ TEST_P(VideoFrmPlaces, CentresVideoAndButtons)
         // Opening fills the screen.
         EXPECT_EQ(frm.geometry(), frm.screen()->geometry());
         frm.setGeometry(0, 0, c.screenW, c.screenH);
-        EXPECT_EQ(frm.Animate1->geometry(), QRect(c.video, QSize(c.videoW, c.videoH)));
+        EXPECT_EQ(frm.Animate1->geometry(), QRect(c.video, c.shown));
         EXPECT_EQ(frm.Panel1->pos(), c.buttons);
+        EXPECT_FALSE(frm.Animate1->geometry().intersects(frm.Panel1->geometry())) << "the buttons hide the video";
         for (TECButton *button : {frm.ECPlay, frm.ECStop, frm.ECExit}) {
             const QRect onScreen(button->mapTo(&frm, QPoint(0, 0)), button->size());
             EXPECT_TRUE(QRect(0, 0, c.screenW, c.screenH).contains(onScreen.center()))
@@ -138,18 +141,48 @@ TEST_P(VideoFrmPlaces, CentresVideoAndButtons)
 INSTANTIATE_TEST_SUITE_P(
     Screens, VideoFrmPlaces,
     ::testing::Values(
-        // 800 wide or less: the design places, with the buttons lifted onto a low screen.
-        PlaceCase{800, 600, 320, 240, {8, 8}, {8, 519}}, PlaceCase{800, 700, 320, 240, {8, 8}, {8, 616}},
-        PlaceCase{1024, 768, 320, 240, {352, 214}, {112, 644}}, PlaceCase{1280, 1024, 320, 240, {480, 342}, {240, 772}},
-        PlaceCase{1920, 1080, 320, 240, {800, 370}, {560, 800}},
-        // A video taller than the middle band pushes the buttons down, up to the screen's edge.
-        PlaceCase{1920, 1080, 640, 480, {640, 250}, {560, 800}}, PlaceCase{1024, 768, 320, 600, {352, 34}, {112, 644}},
-        PlaceCase{1024, 768, 320, 700, {352, -16}, {112, 687}}),
+        // 800 wide or less: the design place, with the buttons lifted onto a low screen and
+        // the video as large as the room above them allows.
+        PlaceCase{800, 600, 320, 240, {657, 493}, {8, 8}, {8, 519}},
+        PlaceCase{800, 700, 320, 240, {784, 588}, {8, 8}, {8, 616}},
+        PlaceCase{1024, 768, 320, 240, {800, 600}, {112, 34}, {112, 644}},
+        PlaceCase{1280, 1024, 320, 240, {800, 600}, {240, 162}, {240, 772}},
+        // The help's own videos are 480 x 360.
+        PlaceCase{1920, 1080, 480, 360, {800, 600}, {560, 190}, {560, 800}},
+        PlaceCase{1280, 1024, 480, 360, {800, 600}, {240, 162}, {240, 772}},
+        // Tall videos fill the area's height.
+        PlaceCase{1024, 768, 320, 600, {320, 600}, {352, 34}, {112, 644}},
+        PlaceCase{1024, 768, 320, 700, {274, 600}, {375, 34}, {112, 644}}),
     [](const auto &info) {
         const PlaceCase &c = info.param;
         return std::to_string(c.screenW) + "x" + std::to_string(c.screenH) + "_video" + std::to_string(c.videoW)
             + "x" + std::to_string(c.videoH);
     });
+
+struct SizeCase {
+    QSize natural;
+    QSize window;
+    QSize shown;
+};
+
+class VideoFrmShownSize : public ::testing::TestWithParam<SizeCase> {};
+
+TEST_P(VideoFrmShownSize, LargestThatFitsTheAreaKeepingTheAspect)
+{
+    const SizeCase c = GetParam();
+    const QSize shown = TVideoFrm::ShownSize(c.natural, c.window);
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_NEAR(double(shown.width()) / shown.height(), double(c.natural.width()) / c.natural.height(), 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, VideoFrmShownSize,
+                         ::testing::Values(SizeCase{{480, 360}, {1920, 1080}, {800, 600}},
+                                           SizeCase{{480, 360}, {1024, 768}, {800, 600}},
+                                           SizeCase{{480, 360}, {800, 600}, {657, 493}},
+                                           // Wide videos fill the width, and a larger one shrinks.
+                                           SizeCase{{640, 360}, {1920, 1080}, {800, 450}},
+                                           SizeCase{{1280, 720}, {1280, 1024}, {800, 450}},
+                                           SizeCase{{176, 144}, {1280, 1024}, {733, 600}}));
 
 TEST(VideoFrm, ShowsThePicturesAsTheyCome)
 {

@@ -7,8 +7,10 @@
 #include "TECDrawPad.h"
 #include "TOptions.h"
 #include "TfrmMain.h"
+#include "TfrmMenu.h"
 #include "TfrmTools.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -163,7 +165,19 @@ TEST_F(MainWindow, StatusAfterACompletedFigure)
     }
 }
 
-TEST_F(MainWindow, SwatchesFollowTheColoursAndTransparentFillKeepsThePreviousColour)
+// A transparent fill: white and grey squares, never a colour that could be mistaken for a fill.
+bool IsCheckerboard(const QImage &swatch)
+{
+    for (int y = 1; y < 24; ++y)
+        for (int x = 1; x < 24; ++x) {
+            const bool dark = (x / TfrmMain::CheckerSize + y / TfrmMain::CheckerSize) % 2;
+            if (swatch.pixel(x, y) != (dark ? TfrmMain::CheckerDark : TfrmMain::CheckerLight))
+                return false;
+        }
+    return true;
+}
+
+TEST_F(MainWindow, SwatchesFollowTheColoursAndTransparentFillShowsACheckerboard)
 {
     Info().Pen->Color = RGBToColor(0, 0, 255);
     Info().Brush->Color = RGBToColor(255, 128, 0);
@@ -173,8 +187,54 @@ TEST_F(MainWindow, SwatchesFollowTheColoursAndTransparentFillKeepsThePreviousCol
 
     Info().Brush->Style = bsClear;
     form->RefreshStatus();
-    EXPECT_EQ(Inside(form->BackcolorPicture()), RGBToColor(255, 128, 0));
+    const QImage back = form->BackcolorPicture();
+    EXPECT_TRUE(IsCheckerboard(back));
+    for (QPoint p : {QPoint(0, 0), QPoint(24, 24), QPoint(12, 0), QPoint(24, 12)})
+        EXPECT_EQ(RgbToColor(back.pixel(p)), clBlack) << "the frame at " << p.x() << "," << p.y();
+    // What the swatch shows on the screen.
+    EXPECT_EQ(form->imBackcolor->grab().toImage().convertToFormat(QImage::Format_RGB32), back);
+    EXPECT_EQ(Inside(form->ForecolorPicture()), RGBToColor(0, 0, 255)) << "the edge swatch stays";
+
+    Info().Brush->Style = bsSolid;
+    form->RefreshStatus();
+    EXPECT_EQ(Inside(form->BackcolorPicture()), RGBToColor(255, 128, 0)) << "solid again";
 }
+
+class MainWindowNotice : public MainWindow, public ::testing::WithParamInterface<QSize> {};
+
+TEST_P(MainWindowNotice, ShowsInTheStatusLineReadablyUntilTheNextStatus)
+{
+    const QRect screen(QPoint(0, 0), GetParam());
+    form->setGeometry(screen);
+    QWidget *active = QApplication::activeWindow();
+    const QString notice =
+        TfrmMenu::SavedNotice(QStringLiteral("/home/eye/Pictures/Holidays by the sea in the summer of 2024/Bild12.jpg"));
+    form->ShowNotice(notice);
+    EXPECT_EQ(form->Notice(), notice);
+
+    const QString shown = form->lblStatus->text();
+    const QFontMetrics metrics(form->lblStatus->font());
+    const QRect line(form->lblStatus->mapTo(form.get(), QPoint(0, 0)), form->lblStatus->size());
+    EXPECT_TRUE(form->lblStatus->isVisible());
+    EXPECT_TRUE(screen.contains(line));
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Saved as Bild12.jpg in /home/"))) << shown.toStdString();
+    EXPECT_LE(metrics.horizontalAdvance(shown), line.width()) << "cut by the line's edge";
+    EXPECT_LE(metrics.height(), line.height());
+    if (metrics.horizontalAdvance(notice) <= line.width()) {
+        EXPECT_EQ(shown, notice);
+    }
+    EXPECT_EQ(QApplication::activeWindow(), active) << "a notice takes nothing away";
+
+    form->RefreshStatus();
+    EXPECT_EQ(form->lblStatus->text(), kWatchStatus);
+    EXPECT_TRUE(form->Notice().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, MainWindowNotice,
+                         ::testing::Values(QSize(800, 600), QSize(1024, 768), QSize(1280, 1024), QSize(1920, 1080)),
+                         [](const auto &info) {
+                             return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+                         });
 
 TEST_F(MainWindow, HoldTogglesAndTheNextFigureFallsBackAfterRelease)
 {
@@ -283,14 +343,14 @@ TEST_F(MainWindow, ToolsStripOpensThePaletteAndTheStatusFollowsTheChoice)
     EXPECT_FALSE(form->ECBWatch->Down());
     EXPECT_TRUE(QTest::qWaitForWindowActive(form.get())) << "the main window is active again";
 
-    // A transparent fill chosen in the palette leaves the fill swatch as it was.
+    // A transparent fill chosen in the palette shows as one on the fill swatch.
     Info().Brush->Color = RGBToColor(10, 200, 30);
     form->RefreshStatus();
     palette.ColorExecute = [](bool) { return ColorTransparent; };
     WhileModal(&palette, [&] { palette.ECIBackColor->OnStare(unit); });
     Dwell(form->ECITools, QPoint(28, 400));
     EXPECT_EQ(Info().Brush->Style, bsClear);
-    EXPECT_EQ(Inside(form->BackcolorPicture()), RGBToColor(10, 200, 30));
+    EXPECT_TRUE(IsCheckerboard(form->BackcolorPicture()));
     frmTools = savedTools;
 }
 

@@ -65,14 +65,24 @@ protected:
             dialogResults.pop_front();
             return r;
         };
+        menu.SaveDialogAgain = [this] {
+            ++reopened;
+            if (dialogResults.empty())
+                return QString();
+            const QString r = dialogResults.front();
+            dialogResults.pop_front();
+            return r;
+        };
         menu.OpenDialog = [this](const QString &start) {
             openStarts << start;
             return openResult;
         };
-        menu.PrintPicture = [this](const QImage &picture, double factor) {
+        menu.PrintPicture = [this](const QImage &picture, double factor, QString &printer) {
             printed.push_back({picture, factor});
+            printer = QStringLiteral("Office");
             return printError;
         };
+        menu.ShowNotice = [this](const QString &text) { notices << text; };
         menu.HelpStarter = [this](const QString &topic) { helpTopics << topic; };
         menu.Quit = [this] { ++quits; };
         menu.ShowOptions = [this] { ++optionsShown; };
@@ -96,7 +106,9 @@ protected:
     TECDrawPad pad;
     TfrmMenu menu;
     QStringList proposals;
+    int reopened = 0;
     std::deque<QString> dialogResults;
+    QStringList notices;
     QStringList openStarts;
     QString openResult;
     struct TPrinted {
@@ -193,7 +205,7 @@ TEST_F(Menu, PlainSaveWritesBackWithoutDialogAndOfANewPictureAsksForAName)
     EXPECT_EQ(QImageReader(Path(QStringLiteral("opened.bmp"))).format(), QByteArray("bmp"));
 }
 
-TEST_F(Menu, OverwriteAnsweredNoAsksAgainWithAFreshProposalAndCancelKeepsEverything)
+TEST_F(Menu, OverwriteAnsweredNoReopensTheDialogAsTheUserLeftItAndCancelKeepsEverything)
 {
     Touch(QStringLiteral("old.jpg"), "old content");
     menu.FileName = QStringLiteral("/before");
@@ -204,11 +216,26 @@ TEST_F(Menu, OverwriteAnsweredNoAsksAgainWithAFreshProposalAndCancelKeepsEveryth
     EXPECT_EQ(asked, QStringList{QStringLiteral("File already exists! Overwrite it?")});
     EXPECT_EQ(askedKinds[0].Buttons, mbsYesNo);
     EXPECT_EQ(askedKinds[0].Kind, mkWarning);
-    EXPECT_EQ(proposals, QStringList({Path(QStringLiteral("Bild1")), Path(QStringLiteral("Bild1"))}));
+    // No fresh proposal: the name and folder the user entered come back to be changed.
+    EXPECT_EQ(proposals, QStringList{Path(QStringLiteral("Bild1"))});
+    EXPECT_EQ(reopened, 1);
     EXPECT_EQ(menu.FileName, QStringLiteral("/before"));
+    EXPECT_TRUE(notices.isEmpty());
     QFile old(Path(QStringLiteral("old.jpg")));
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), QByteArray("old content"));
+}
+
+TEST_F(Menu, OverwriteAnsweredNoThenANewNameSavesThere)
+{
+    Touch(QStringLiteral("old.jpg"), "old content");
+    DrawFigure();
+    answers = {maNo};
+    dialogResults = {Path(QStringLiteral("old.jpg")), Path(QStringLiteral("new.jpg"))};
+    ASSERT_TRUE(menu.SavePicture(true));
+    EXPECT_EQ(reopened, 1);
+    EXPECT_EQ(menu.FileName, Path(QStringLiteral("new.jpg")));
+    EXPECT_EQ(QImageReader(Path(QStringLiteral("new.jpg"))).format(), QByteArray("jpeg"));
 }
 
 TEST_F(Menu, OverwriteAnsweredYesReplacesTheFile)
@@ -286,6 +313,93 @@ INSTANTIATE_TEST_SUITE_P(
                       // The file can be created but not written out whole: a disk that fills up.
                       TFailCase{"DiskFullOverExistingFile", "existing.jpg", 200, "The picture could not be saved!"}),
     [](const auto &info) { return std::string(info.param.Name); });
+
+// Without a default folder the proposal and the open dialog start where the user last saved or
+// opened a picture in this run; a default folder always comes first.
+struct TRecentCase {
+    const char *Name;
+    const char *DefaultPath;     // "@" stands for the test folder
+    const char *DefaultFileName;
+    bool ByOpening;              // the folder was last used by Open, else by Save as
+    const char *Proposal;        // the next Save as proposal, "@" as above
+    const char *OpenStart;       // where the next Open starts
+};
+
+class MenuRecentFolder : public Menu, public ::testing::WithParamInterface<TRecentCase> {};
+
+TEST_P(MenuRecentFolder, StartsWhereThePictureLastWent)
+{
+    const TRecentCase &c = GetParam();
+    auto at = [this](const char *s) { return QString::fromLatin1(s).replace(QLatin1Char('@'), dir.path()); };
+    MakeFolder(QStringLiteral("Pics"));
+    options->DefaultPath = at(c.DefaultPath);
+    options->DefaultFileName = QString::fromLatin1(c.DefaultFileName);
+    if (options->DefaultPath.isEmpty()) {
+        EXPECT_EQ(menu.MakeDefaultFileName(), QString()) << "nothing used yet";
+    }
+    if (c.ByOpening) {
+        WritePicture(QStringLiteral("Pics/in.bmp"), QSize(800, 600), "BMP");
+        openResult = Path(QStringLiteral("Pics/in.bmp"));
+        menu.ECBOpenStare(nullptr);
+        ASSERT_EQ(menu.FileName, openResult);
+    } else {
+        DrawFigure();
+        dialogResults = {Path(QStringLiteral("Pics/first.jpg"))};
+        ASSERT_TRUE(menu.SavePicture(true));
+    }
+    proposals.clear();
+    openStarts.clear();
+    DrawFigure();
+    menu.SavePicture(true);
+    EXPECT_EQ(proposals, QStringList{at(c.Proposal)});
+    answers = {maNo};
+    menu.ECBOpenStare(nullptr);
+    EXPECT_EQ(openStarts, QStringList{at(c.OpenStart)});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menu, MenuRecentFolder,
+    ::testing::Values(TRecentCase{"SavedWithAName", "", "Bild", false, "@/Pics/Bild1", "@/Pics"},
+                      // The folder alone: the dialog shows it and leaves the name to the user.
+                      TRecentCase{"SavedWithoutAName", "", "", false, "@/Pics/", "@/Pics"},
+                      TRecentCase{"Opened", "", "", true, "@/Pics/", "@/Pics"},
+                      TRecentCase{"DefaultFolderComesFirst", "@", "Bild", true, "@/Bild1", "@"}),
+    [](const auto &info) { return std::string(info.param.Name); });
+
+struct TSavedCase {
+    const char *Name;
+    bool SaveAs;
+};
+
+class MenuSavedNotice : public Menu, public ::testing::WithParamInterface<TSavedCase> {};
+
+TEST_P(MenuSavedNotice, NamesTheFileAndItsFolderAndAsksNothing)
+{
+    MakeFolder(QStringLiteral("Pics"));
+    const QString file = Path(QStringLiteral("Pics/mine.jpg"));
+    DrawFigure();
+    if (GetParam().SaveAs)
+        dialogResults = {file};
+    else
+        menu.FileName = file;
+    ASSERT_TRUE(menu.SavePicture(GetParam().SaveAs));
+    EXPECT_EQ(notices, QStringList{QStringLiteral("Saved as mine.jpg in ") + Path(QStringLiteral("Pics"))});
+    EXPECT_TRUE(asked.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, MenuSavedNotice,
+                         ::testing::Values(TSavedCase{"SaveAs", true}, TSavedCase{"PlainSave", false}),
+                         [](const auto &info) { return std::string(info.param.Name); });
+
+TEST_F(Menu, NoNoticeWhenNothingWasSaved)
+{
+    DrawFigure();
+    menu.SavePicture(true); // the dialog is left with Cancel
+    menu.FileName = Path(QStringLiteral("no/such/folder/x.jpg"));
+    answers = {maOK};
+    menu.SavePicture(false);
+    EXPECT_TRUE(notices.isEmpty());
+}
 
 TEST_F(Menu, NewAfterSaveClearsFileNameAndExitAsksFirst)
 {
@@ -401,13 +515,16 @@ TEST_F(Menu, PrintSendsThePadsDisplayedImageOnlyAfterOK)
     EXPECT_EQ(askedKinds[0].Buttons, mbsOKCancel);
     EXPECT_EQ(askedKinds[0].Topic, QStringLiteral("3.5"));
 
+    EXPECT_TRUE(notices.isEmpty());
+
     answers = {maOK};
     menu.ECBPrintStare(nullptr);
     ASSERT_EQ(printed.size(), 1u);
     EXPECT_EQ(printed[0].Factor, 3.0);
     EXPECT_EQ(printed[0].Picture, pad.Picture());
     EXPECT_NE(printed[0].Picture, pad.Paint().CurrentPicture()) << "the raster marks are printed too";
-    EXPECT_EQ(asked.size(), 2) << "nothing more after a print that went through";
+    EXPECT_EQ(asked.size(), 2) << "no question after a print that went through";
+    EXPECT_EQ(notices, QStringList{QStringLiteral("Sent to the printer \"Office\"")}) << "only a notice";
 }
 
 TEST_F(Menu, FailedPrintIsShownAsAnError)
@@ -418,6 +535,7 @@ TEST_F(Menu, FailedPrintIsShownAsAnError)
     ASSERT_EQ(asked.size(), 2);
     EXPECT_EQ(asked[1], printError);
     EXPECT_EQ(askedKinds[1].Kind, mkError);
+    EXPECT_TRUE(notices.isEmpty());
 }
 
 TEST_F(Menu, UndoIsEnabledExactlyWhenThereIsAStep)

@@ -69,7 +69,7 @@ protected:
 
 TEST_F(NumberChooser, DesignedDefaults)
 {
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("frmNumber"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Number chooser"));
     EXPECT_EQ(form->size(), QSize(1090, 749));
     EXPECT_EQ(form->ECTrackBar->Min(), 5);
     EXPECT_EQ(form->ECTrackBar->Max(), 14);

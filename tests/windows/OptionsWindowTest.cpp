@@ -3,9 +3,14 @@
 #include "WindowsFixture.h"
 
 #include "TECButton.h"
+#include "TIniFile.h"
+#include "TfrmMsg.h"
 #include "TfrmOptions.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFontInfo>
+#include <QLabel>
 #include <QGroupBox>
 #include <QLineEdit>
 
@@ -66,6 +71,47 @@ TEST_F(OptionsWindow, TwoStepsDownOnTheDwellTimeAndOKStoreWritesAndApplies)
     EXPECT_EQ(reread.StarePhase1, 900);
     EXPECT_EQ(reread.StarePhase2, 200);
 }
+
+struct TUnwritableCase {
+    const char *Name;
+    // Puts something in the way of the settings file at `file`.
+    void (*Block)(const QString &file);
+};
+
+class OptionsUnwritable : public OptionsWindow, public ::testing::WithParamInterface<TUnwritableCase> {};
+
+TEST_P(OptionsUnwritable, OKKeepsTheValuesForThisRunAndSaysTheyWillNotLast)
+{
+    GetParam().Block(options->FileName());
+    form.ECBFixDown->OnStare(nullptr);
+    form.ECBOKStare(nullptr);
+    ASSERT_EQ(asked, QStringList{TfrmOptions::SettingsNotWritten});
+    EXPECT_EQ(askedKinds[0].Buttons, mbsOK);
+    EXPECT_EQ(askedKinds[0].Kind, mkWarning);
+    EXPECT_EQ(options->StarePhase1, 950);
+    EXPECT_EQ(unit->Phase1Time, 950) << "the new dwell time acts all the same";
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+
+    // The whole message shows in the dwell message box.
+    TfrmMsg box;
+    box.Prepare(TfrmOptions::SettingsNotWritten, mbsOK, mkWarning, QString());
+    EXPECT_LE(box.lblMessage->heightForWidth(box.lblMessage->width()), box.lblMessage->height());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, OptionsUnwritable,
+    ::testing::Values(TUnwritableCase{"OverTheSizeLimit",
+                                      [](const QString &file) {
+                                          QFile f(file);
+                                          ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                                          const QByteArray line(1000, ';');
+                                          while (f.size() <= TIniFile::MaxFileSize)
+                                              f.write(line + '\n');
+                                      }},
+                      // A folder of that name: root may write anywhere else.
+                      TUnwritableCase{"FolderInTheWay",
+                                      [](const QString &file) { ASSERT_TRUE(QDir().mkpath(file)); }}),
+    [](const auto &info) { return std::string(info.param.Name); });
 
 struct TStepCase {
     const char *Name;
@@ -133,7 +179,7 @@ TEST_P(OptionsChecks, OKStopsAtTheFirstFailureAndStoresNothing)
 const char *const kDwell = "Dwell time for fixation out of range! (100 - 5000)";
 const char *const kWarn = "Warn time for fixation muss be lower than fixation time and positive!";
 const char *const kUndo = "Undo count out of range! (0 - 5)";
-const char *const kZoom = "Print zoom factor out of range! (0 - 5)";
+const char *const kZoom = "Print zoom factor out of range! (1 - 5)";
 const char *const kRaster = "Raster width out of range! (0 - 200)";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -225,6 +271,17 @@ TEST_F(OptionsWindow, TextButtonsReplaceOnlyWithAnAnswer)
     form.ECBPathDlgStare(nullptr);
     EXPECT_EQ(form.txtPath->text(), QStringLiteral("/chosen"));
     EXPECT_EQ(browsedFrom, QStringList({"/typed", "/typed"}));
+}
+
+TEST_F(OptionsWindow, FolderBrowserStartsInTheFolderLastUsedWhileNoPathIsSet)
+{
+    form.ECBPathDlgStare(nullptr);
+    TRecentFolder::RememberFileOf(Path(QStringLiteral("Pics/x.jpg")));
+    form.ECBPathDlgStare(nullptr);
+    EXPECT_TRUE(form.txtPath->text().isEmpty()) << "only a chosen folder fills the field";
+    form.txtPath->setText(QStringLiteral("/typed"));
+    form.ECBPathDlgStare(nullptr);
+    EXPECT_EQ(browsedFrom, QStringList({QString(), Path(QStringLiteral("Pics")), QStringLiteral("/typed")}));
 }
 
 TEST_F(OptionsWindow, WatchWorkAndHelp)

@@ -92,7 +92,7 @@ TEST_F(SaveDialog, OKJoinsFolderNameAndTypeAndCancelAfterwardsGivesNothing)
               Path(QStringLiteral("Pics/Bild1.bmp")));
 }
 
-TEST_F(SaveDialog, KeyboardClosingResetsTheTypeAndCancelledKeyboardEmptiesTheName)
+TEST_F(SaveDialog, KeyboardClosingResetsTheTypeAndACancelledKeyboardKeepsTheField)
 {
     form.Propose(Path(QStringLiteral("Pics/Bild3")));
     form.ECButton10Stare(nullptr);
@@ -102,11 +102,50 @@ TEST_F(SaveDialog, KeyboardClosingResetsTheTypeAndCancelledKeyboardEmptiesTheNam
     // The keyboard's closing activates the dialog again.
     form.FormActivate();
     EXPECT_EQ(form.Label4->text(), QStringLiteral(".jpg"));
-    EXPECT_TRUE(form.Edit1->text().isEmpty());
-    EXPECT_FALSE(form.ECButton6->isEnabled());
+    EXPECT_EQ(form.Edit1->text(), QStringLiteral("Bild3")) << "the proposed name is kept";
+    form.ECButton2Stare(nullptr);
+    EXPECT_EQ(form.Edit2->text(), Path(QStringLiteral("Pics/"))) << "the proposed folder is kept";
+    EXPECT_TRUE(form.ECButton6->isEnabled());
     typed = QStringLiteral("/srv/x");
     form.ECButton2Stare(nullptr);
     EXPECT_EQ(form.Edit2->text(), QStringLiteral("/srv/x"));
+    typed = QStringLiteral("mine");
+    form.ECButton1Stare(nullptr);
+    EXPECT_EQ(form.Edit1->text(), QStringLiteral("mine"));
+}
+
+TEST_F(SaveDialog, ReopenShowsNameFolderAndTypeAsTheUserLeftThem)
+{
+    const QString folder = Path(QStringLiteral("Pics/Sub"));
+    EXPECT_EQ(Run(Path(QStringLiteral("Pics/Bild3")),
+                  [&] {
+                      typed = QStringLiteral("mine");
+                      form.ECButton1Stare(nullptr);
+                      typed = folder;
+                      form.ECButton2Stare(nullptr);
+                      form.FormActivate();
+                      form.ECButton10Stare(nullptr);
+                      form.ECButton6Stare(nullptr);
+                  }),
+              folder + QStringLiteral("/mine.bmp"));
+    WhileModal(&form, [&] {
+        form.FormActivate();
+        EXPECT_EQ(form.Edit1->text(), QStringLiteral("mine"));
+        EXPECT_EQ(form.Edit2->text(), folder);
+        EXPECT_EQ(form.Label4->text(), QStringLiteral(".bmp"));
+        EXPECT_TRUE(form.ECButton6->isEnabled());
+        typed = QStringLiteral("other");
+        form.ECButton1Stare(nullptr);
+        form.ECButton6Stare(nullptr);
+    });
+    EXPECT_EQ(form.Reopen(), folder + QStringLiteral("/other.bmp"));
+    // A plain Execute afterwards starts from its proposal and the usual type.
+    EXPECT_EQ(Run(Path(QStringLiteral("Pics/Bild3")),
+                  [&] {
+                      form.FormActivate();
+                      form.ECButton6Stare(nullptr);
+                  }),
+              Path(QStringLiteral("Pics/Bild3.jpg")));
 }
 
 TEST_F(SaveDialog, ChooseAPathStartsTheBrowserAtTheFieldAsItIs)

@@ -1,10 +1,11 @@
 #pragma once
 
-// Settings of the test's own in a temporary program folder, a detector with a fake pointer,
-// and recorders for what the windows ask of the world (message boxes, notes, help), for the
-// tests of the menu, the file dialogs and the options window.
+// Settings of the test's own in a temporary program folder, no folder used before, a detector
+// with a fake pointer, and recorders for what the windows ask of the world (message boxes,
+// notes, help), for the tests of the menu, the file dialogs and the options window.
 #include "ChooserFixture.h"
 #include "TOptions.h"
+#include "TRecentFolder.h"
 #include "TfrmMsg.h"
 
 #include <QFile>
@@ -20,8 +21,14 @@ protected:
         saved = Options;
         options = std::make_unique<TOptions>(dir.filePath(QStringLiteral("Dwellpaint.ini")));
         Options = options.get();
+        // Each test is a run of its own: no folder used before it.
+        TRecentFolder::Forget();
     }
-    ~WindowsFixture() override { Options = saved; }
+    ~WindowsFixture() override
+    {
+        Options = saved;
+        TRecentFolder::Forget();
+    }
 
     // A question answered from `answers` (maCancel once they run out), remembered in `asked`.
     TMsgAnswer Ask(const QString &msg, TMsgButtons buttons, TMsgKind kind, const QString &topic)
