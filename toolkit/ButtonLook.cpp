@@ -2,7 +2,9 @@
 
 #include "TECButton.h"
 
+#include <QFontMetrics>
 #include <QPixmap>
+#include <QToolButton>
 #include <algorithm>
 
 namespace ButtonLook {
@@ -38,6 +40,25 @@ void ShowHelpGlyph(TECButton *button)
     button->setText(QString());
     button->setIcon(QIcon(glyph));
     button->setIconSize(glyph.size().scaled(button->size() - QSize(8, 8), Qt::KeepAspectRatio));
+}
+
+QSize CaptionNeeds(const QWidget *control)
+{
+    if (const auto *b = qobject_cast<const QToolButton *>(control))
+        return b->sizeHint() - QSize(2 * QFontMetrics(b->font()).horizontalAdvance(QLatin1Char(' ')), 0);
+    return control->sizeHint();
+}
+
+void FitCaption(QWidget *control, int pixelSize, int minimum)
+{
+    QFont f = control->font();
+    for (int size = pixelSize;; --size) {
+        f.setPixelSize(size);
+        control->setFont(f);
+        const QSize need = CaptionNeeds(control);
+        if (size <= minimum || (need.width() <= control->width() && need.height() <= control->height()))
+            return;
+    }
 }
 
 } // namespace ButtonLook

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QFont>
+#include <QSize>
+
+class QWidget;
 
 class TECButton;
 
@@ -18,5 +21,15 @@ void ShowCaption(TECButton *button, const QString &caption, int pixelSize);
 // The question-mark help glyph scaled into the button; a large "?" caption when the picture
 // is missing from the program's resources. Call after the button has its size.
 void ShowHelpGlyph(TECButton *button);
+
+// The room a control's caption needs as the style lays it out in the control's font: a label's
+// text with its margins, a button's text and picture with the style's margins (without the
+// blank a tool button adds on either side of its text).
+QSize CaptionNeeds(const QWidget *control);
+
+// Gives the control's caption its font at `pixelSize` or, where the caption does not fit the
+// control's present size, at the largest smaller size down to `minimum` with which it fits.
+// Keeps the face and weight. Call whenever the control's size or caption changes.
+void FitCaption(QWidget *control, int pixelSize, int minimum = 10);
 
 } // namespace ButtonLook

@@ -110,8 +110,11 @@ void TfrmMenu::FitTo(const QRect &screenRect)
     const std::array<QRect, 10> places = ComputeLayout(screenRect.width());
     const std::array<TECButton *, 10> buttons{ECBNew, ECBSave, ECBPrint, ECBUndo, ECBExit,
                                              ECBOpen, ECBSaveAs, ECBOptions, ECBHelp, ECBCancelMenu};
-    for (size_t i = 0; i < buttons.size(); ++i)
+    for (size_t i = 0; i < buttons.size(); ++i) {
         buttons[i]->setGeometry(places[i]);
+        // Narrow screens make narrow buttons: a long caption takes a smaller size there.
+        ButtonLook::FitCaption(buttons[i], kFontPixels);
+    }
     ECBUndo->setEnabled(DrawPad && DrawPad->Paint().CanUndo());
 }
 

@@ -1,0 +1,78 @@
+#pragma once
+
+// Which captions of a shown window are cut: a label, button or group title whose text needs
+// more room than its control has, as the style lays that text out in the control's real font
+// (a button's text keeps the style's margins, so a caption that touches the edge counts as cut).
+#include <QAbstractButton>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QString>
+#include <QStringList>
+#include <QToolButton>
+#include <QWidget>
+
+class CaptionFit {
+public:
+    static QString Describe(const QWidget *w, const QRect &rect)
+    {
+        return QStringLiteral("%1 \"%2\" at %3,%4 %5x%6")
+            .arg(w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName())
+            .arg(Text(w))
+            .arg(rect.x())
+            .arg(rect.y())
+            .arg(rect.width())
+            .arg(rect.height());
+    }
+
+    // One line for each visible caption of `window` that does not fit, saying how much room it
+    // needs.
+    static QStringList CutCaptions(const QWidget &window)
+    {
+        QStringList cut;
+        for (const QWidget *w : window.findChildren<QWidget *>()) {
+            if (!w->isVisible() || Text(w).isEmpty())
+                continue;
+            const QSize need = Needed(w);
+            if (need.width() > w->width() || need.height() > w->height())
+                cut << QStringLiteral("%1 needs %2x%3")
+                           .arg(Describe(w, QRect(w->mapTo(&window, QPoint(0, 0)), w->size())))
+                           .arg(need.width())
+                           .arg(need.height());
+        }
+        return cut;
+    }
+
+private:
+    static QString Text(const QWidget *w)
+    {
+        if (const auto *l = qobject_cast<const QLabel *>(w))
+            return l->text();
+        if (const auto *b = qobject_cast<const QAbstractButton *>(w))
+            return b->text();
+        if (const auto *g = qobject_cast<const QGroupBox *>(w))
+            return g->title();
+        return {};
+    }
+
+    static QSize Needed(const QWidget *w)
+    {
+        if (const auto *l = qobject_cast<const QLabel *>(w)) {
+            if (l->wordWrap())
+                return QSize(0, l->heightForWidth(l->width()));
+            return l->sizeHint();
+        }
+        if (const auto *g = qobject_cast<const QGroupBox *>(w)) {
+            // The title with the frame's indent on either side.
+            const QFontMetrics fm(g->font());
+            return QSize(fm.horizontalAdvance(g->title()) + 2 * fm.horizontalAdvance(QLatin1Char(' ')), fm.height());
+        }
+        if (const auto *b = qobject_cast<const QToolButton *>(w)) {
+            // The style's size for the text (and icon) with its margins, less the blank that a
+            // tool button adds on either side of its text.
+            return b->sizeHint() - QSize(2 * QFontMetrics(b->font()).horizontalAdvance(QLatin1Char(' ')), 0);
+        }
+        return w->sizeHint();
+    }
+};
