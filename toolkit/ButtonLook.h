@@ -22,6 +22,15 @@ void ShowCaption(TECButton *button, const QString &caption, int pixelSize);
 // is missing from the program's resources. Call after the button has its size.
 void ShowHelpGlyph(TECButton *button);
 
+// A caption with the help glyph right of it, the two centred together in the button and kept
+// clear of its edges, at `pixelSize` or the largest smaller size that fits. The button keeps
+// the caption as its text. Call after the button has its size, and again when it changes.
+void ShowCaptionWithHelpGlyph(TECButton *button, const QString &caption, int pixelSize);
+
+// The pixels a caption keeps from its button's frame on either side, beyond the style's own
+// margins, so that it never stands against the edge.
+constexpr int CaptionClearance = 3;
+
 // The room a control's caption needs as the style lays it out in the control's font: a label's
 // text with its margins, a button's text and picture with the style's margins (without the
 // blank a tool button adds on either side of its text).

@@ -31,6 +31,7 @@ constexpr int kSwatchSize = 25;
 constexpr int kStatusWidth = 777;
 constexpr int kStatusHeight = 33;
 constexpr int kDefaultRaster = 15;
+constexpr int kArrowPixels = 36;
 
 QFrame *MakePanel(QWidget *parent)
 {
@@ -123,6 +124,10 @@ TfrmMain::TfrmMain(QWidget *parent) : QWidget(parent, Qt::Window | Qt::Frameless
     ECBScrollLeft->OnStare = [this](QObject *s) { ECBScrollLeftStare(s); };
     ECBScrollRight = MakeCaptionButton(this, QStringLiteral("\u25BA"));
     ECBScrollRight->OnStare = [this](QObject *s) { ECBScrollRightStare(s); };
+    for (TECButton *arrow : {ECBScrollUp, ECBScrollDown, ECBScrollLeft, ECBScrollRight})
+        arrow->setFont(ButtonLook::BoldFont(font(), kArrowPixels));
+    // Where both bars show, the corner between them is ground, not picture.
+    panCorner = MakePanel(this);
 
     // The size of the design until the window is given the screen.
     resize(865, 606);
@@ -203,7 +208,7 @@ void TfrmMain::FormCreate()
     const QImage &banner = ECIMenu->Picture();
     if (banner.width() > 1 && banner.height() > 1) {
         const QColor ground = QColor::fromRgb(banner.pixel(1, 1));
-        for (QFrame *panel : {panMenu, panTools, panBottom}) {
+        for (QFrame *panel : {panMenu, panTools, panBottom, panCorner}) {
             QPalette pal = panel->palette();
             pal.setColor(QPalette::Window, ground);
             panel->setPalette(pal);
@@ -246,6 +251,8 @@ void TfrmMain::FormResize()
     ButtonLook::FitCaption(lblStatus, kFontPixels);
     ECBHelp->setGeometry(Within(l.ECBHelp, l.panBottom));
     ECBSketch->setGeometry(Within(l.ECBWatch, l.panMenu));
+    for (TECButton *b : {ECBWatch, ECBHold})
+        ButtonLook::FitCaption(b, kFontPixels);
 
     const struct {
         TECButton *button;
@@ -261,6 +268,8 @@ void TfrmMain::FormResize()
         // At the end of the picture an arrow has nothing to move.
         a.button->setEnabled(a.usable);
     }
+    panCorner->setGeometry(l.ECBScrollDown.left(), l.ECBScrollRight.top(), ScrollBarSize, ScrollBarSize);
+    panCorner->setVisible(!l.ECBScrollDown.isEmpty() && !l.ECBScrollRight.isEmpty());
 }
 
 void TfrmMain::ScrollPad(int dx, int dy)

@@ -97,6 +97,7 @@ public:
     TECButton *ECBScrollDown;
     TECButton *ECBScrollLeft;
     TECButton *ECBScrollRight;
+    QFrame *panCorner;
 
     // The pictures the two swatches show now.
     const QImage &ForecolorPicture() const { return FForecolor; }

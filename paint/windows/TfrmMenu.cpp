@@ -78,11 +78,6 @@ TfrmMenu::TfrmMenu(QWidget *parent) : QDialog(parent, Qt::Tool)
     ECBOptions = make(QStringLiteral("Options"), &TfrmMenu::ECBOptionsStare);
     ECBHelp = make(QStringLiteral("Help"), &TfrmMenu::ECBHelpStare);
     ECBCancelMenu = make(QStringLiteral("Cancel menu"), &TfrmMenu::ECBCancelMenuStare);
-    // The help picture right of the text.
-    ECBHelp->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    ECBHelp->setLayoutDirection(Qt::RightToLeft);
-    ECBHelp->setIcon(QIcon(QStringLiteral(":/glyphs/help.png")));
-    ECBHelp->setIconSize(QSize(48, 48));
 
     resize(1024, ClientHeight);
 }
@@ -115,6 +110,8 @@ void TfrmMenu::FitTo(const QRect &screenRect)
         // Narrow screens make narrow buttons: a long caption takes a smaller size there.
         ButtonLook::FitCaption(buttons[i], kFontPixels);
     }
+    // The help picture right of the text, the two centred in the button.
+    ButtonLook::ShowCaptionWithHelpGlyph(ECBHelp, QStringLiteral("Help"), kFontPixels);
     ECBUndo->setEnabled(DrawPad && DrawPad->Paint().CanUndo());
 }
 

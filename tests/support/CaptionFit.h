@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QString>
@@ -35,11 +36,11 @@ public:
             if (!w->isVisible() || Text(w).isEmpty())
                 continue;
             const QSize need = Needed(w);
+            const QString where = Describe(w, QRect(w->mapTo(&window, QPoint(0, 0)), w->size()));
             if (need.width() > w->width() || need.height() > w->height())
-                cut << QStringLiteral("%1 needs %2x%3")
-                           .arg(Describe(w, QRect(w->mapTo(&window, QPoint(0, 0)), w->size())))
-                           .arg(need.width())
-                           .arg(need.height());
+                cut << QStringLiteral("%1 needs %2x%3").arg(where).arg(need.width()).arg(need.height());
+            else if (qobject_cast<const QAbstractButton *>(w) && InkAtTheSides(w))
+                cut << QStringLiteral("%1 has its caption against its edge").arg(where);
         }
         return cut;
     }
@@ -54,6 +55,23 @@ private:
         if (const auto *g = qobject_cast<const QGroupBox *>(w))
             return g->title();
         return {};
+    }
+
+    // Whether dark pixels of the caption lie in the few columns just inside the button's frame
+    // on either side, where a caption drawn against the edge or cut by it shows.
+    static bool InkAtTheSides(const QWidget *w)
+    {
+        const QImage shot = const_cast<QWidget *>(w)->grab().toImage();
+        const int inset = 2;
+        const int band = 4;
+        for (int y = inset + 1; y < shot.height() - inset - 1; ++y) {
+            for (int i = 0; i < band; ++i) {
+                for (const int x : {inset + i, shot.width() - 1 - inset - i})
+                    if (x >= 0 && x < shot.width() && qGray(shot.pixel(x, y)) < 96)
+                        return true;
+            }
+        }
+        return false;
     }
 
     static QSize Needed(const QWidget *w)

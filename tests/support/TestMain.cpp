@@ -6,7 +6,7 @@
 
 int main(int argc, char **argv)
 {
-    // Headless, with the four screens of TestScreens.json.
+    // Headless, with the screens of TestScreens.json.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" DWELL_TEST_SCREENS);
     QApplication app(argc, argv);

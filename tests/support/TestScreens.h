@@ -1,8 +1,9 @@
 #pragma once
 
 // The four screen sizes every window is checked at. The headless test programs run with one
-// screen of each size side by side (TestScreens.json, the 800 x 600 one first and primary), so
-// that a window is shown on a real screen of that size, with its real geometry and fonts.
+// screen of each size side by side (TestScreens.json), right of the headless platform's own
+// 800 x 800 screen, which stays the primary one; so a window can be shown on a real screen of
+// each size, with its real geometry and fonts.
 #include <QGuiApplication>
 #include <QList>
 #include <QRect>
