@@ -3,6 +3,7 @@
 #include "TECButton.h"
 
 #include <QFontMetrics>
+#include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyle>
@@ -88,6 +89,14 @@ QSize CaptionNeeds(const QWidget *control)
                               ? 0
                               : QFontMetrics(b->font()).horizontalAdvance(QLatin1Char(' '));
         return b->sizeHint() - QSize(2 * blank, 0) + QSize(2 * CaptionClearance, 0);
+    }
+    if (const auto *l = qobject_cast<const QLabel *>(control); l && l->wordWrap()) {
+        // The lines the text breaks into at the label's width; a word longer than the width
+        // makes the text wider than the label.
+        const QRect room = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+        const QRect text = l->fontMetrics().boundingRect(QRect(0, 0, std::max(1, room.width()), 100000),
+                                                          Qt::TextWordWrap | int(l->alignment()), l->text());
+        return text.size() + (l->size() - room.size());
     }
     return control->sizeHint();
 }

@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QResizeEvent>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QTextEdit>
 #include <algorithm>
 #include <cmath>
@@ -150,8 +152,57 @@ void TfmHelpView::FitPageHeight()
 {
     QTextDocument *doc = RxRichEdit->document();
     doc->setTextWidth(RxRichEdit->viewport()->width());
+    FitTables(doc);
     const int laidOut = int(std::ceil(doc->documentLayout()->documentSize().height()));
     RxRichEdit->resize(RxRichEdit->width(), std::max(MinPageHeight, laidOut));
+}
+
+namespace {
+
+// Where a table keeps the column widths and left margin it was written with.
+constexpr int kWrittenWidths = QTextFormat::UserProperty + 1;
+constexpr int kWrittenMargin = QTextFormat::UserProperty + 2;
+
+} // namespace
+
+void TfmHelpView::FitTables(QTextDocument *doc)
+{
+    const qreal page = doc->textWidth() - 2 * doc->documentMargin();
+    if (page <= 0)
+        return;
+    for (QTextFrame *frame : doc->rootFrame()->childFrames()) {
+        auto *table = qobject_cast<QTextTable *>(frame);
+        if (!table)
+            continue;
+        QTextTableFormat format = table->format();
+        if (!format.hasProperty(kWrittenWidths)) {
+            QVariantList written;
+            for (const QTextLength &l : format.columnWidthConstraints())
+                written << l.rawValue() << int(l.type());
+            format.setProperty(kWrittenWidths, written);
+            format.setProperty(kWrittenMargin, format.leftMargin());
+        }
+        const QVariantList written = format.property(kWrittenWidths).toList();
+        const qreal writtenMargin = format.doubleProperty(kWrittenMargin);
+        // Scaled to the page, then checked against the laid-out table: borders, spacing and
+        // padding take their room whatever the columns' widths.
+        qreal scale = 1;
+        for (int pass = 0; pass < 6; ++pass) {
+            QList<QTextLength> widths;
+            for (int i = 0; i + 1 < written.size(); i += 2) {
+                const auto type = QTextLength::Type(written[i + 1].toInt());
+                const qreal value = written[i].toDouble();
+                widths << QTextLength(type, type == QTextLength::FixedLength ? std::max<qreal>(8, value * scale) : value);
+            }
+            format.setColumnWidthConstraints(widths);
+            format.setLeftMargin(writtenMargin * scale);
+            table->setFormat(format);
+            const qreal right = doc->documentLayout()->frameBoundingRect(table).right() - doc->documentMargin();
+            if (right <= page || scale < 0.05)
+                break;
+            scale *= std::max<qreal>(0.5, (page - 1) / right);
+        }
+    }
 }
 
 int TfmHelpView::PageTop() const

@@ -77,8 +77,12 @@ private:
     static QSize Needed(const QWidget *w)
     {
         if (const auto *l = qobject_cast<const QLabel *>(w)) {
-            if (l->wordWrap())
-                return QSize(0, l->heightForWidth(l->width()));
+            if (l->wordWrap()) {
+                // The lines the text breaks into; a word longer than the label widens them.
+                const QRect text = l->fontMetrics().boundingRect(QRect(0, 0, std::max(1, l->contentsRect().width()), 100000),
+                                                                  Qt::TextWordWrap, l->text());
+                return text.size() + (l->size() - l->contentsRect().size());
+            }
             return l->sizeHint();
         }
         if (const auto *g = qobject_cast<const QGroupBox *>(w)) {
