@@ -128,12 +128,13 @@ TEST_P(MainWindowOnScreen, EveryPixelOfThePictureCanBeReachedByDwelling)
 
 // A figure begun before the picture is moved ends where the second dwell lands on the moved
 // picture: the pad's points are picture pixels wherever the pad lies.
-TEST_P(MainWindowOnScreen, AFigureSpansAMoveOfThePicture)
+class MainWindowOnSmallScreen : public ChooserFixture {};
+
+TEST_F(MainWindowOnSmallScreen, AFigureSpansAMoveOfThePicture)
 {
-    if (GetParam() != QSize(800, 600))
-        GTEST_SKIP() << "the picture fits";
     TfrmMain form;
-    QScreen *screen = TestScreens::PutOn(form, GetParam());
+    QScreen *screen = TestScreens::PutOn(form, QSize(800, 600));
+    ASSERT_NE(screen, nullptr);
     form.setGeometry(screen->geometry());
     Activate(&form);
     TECDrawPad *pad = form.ECDrawPad;
