@@ -1,5 +1,6 @@
 #include "TfmHelpView.h"
 
+#include "ButtonLook.h"
 #include "TECButton.h"
 #include "THelpFile.h"
 #include "TRtfImporter.h"
@@ -13,11 +14,15 @@
 #include <QLineEdit>
 #include <QResizeEvent>
 #include <QTextDocument>
+#include <QTextImageFormat>
+#include <QTextCursor>
+#include <QTextBlock>
 #include <QTextFrame>
 #include <QTextTable>
 #include <QTextEdit>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -115,15 +120,24 @@ void TfmHelpView::resizeEvent(QResizeEvent *event)
 }
 
 // The title path in its 32-pixel letters, or smaller (down to 18 pixels) where a long path
-// would otherwise be cut at the page's right edge, as on 1024 x 768.
+// would otherwise be cut at the page's right edge, as on 1024 x 768. Where even that is too
+// long, as on 800 x 600, the path goes on in a second line, smaller again if need be.
 void TfmHelpView::FitTitle()
 {
+    lblTitle->setWordWrap(false);
     QFont font = lblTitle->font();
+    const auto fits = [this] { return ButtonLook::CaptionNeeds(lblTitle).width() <= lblTitle->width(); };
     int size = 32;
-    font.setPixelSize(size);
-    while (size > 18 && QFontMetrics(font).horizontalAdvance(lblTitle->text()) > lblTitle->width())
-        font.setPixelSize(size -= 2);
-    lblTitle->setFont(font);
+    for (;; size -= 2) {
+        font.setPixelSize(size);
+        lblTitle->setFont(font);
+        if (size <= 18 || fits())
+            break;
+    }
+    const bool oneLine = fits();
+    lblTitle->setWordWrap(!oneLine);
+    if (!oneLine)
+        ButtonLook::FitCaption(lblTitle, size);
 }
 
 void TfmHelpView::FrameResize()
@@ -152,6 +166,7 @@ void TfmHelpView::FitPageHeight()
 {
     QTextDocument *doc = RxRichEdit->document();
     doc->setTextWidth(RxRichEdit->viewport()->width());
+    FitPictures(doc);
     FitTables(doc);
     const int laidOut = int(std::ceil(doc->documentLayout()->documentSize().height()));
     RxRichEdit->resize(RxRichEdit->width(), std::max(MinPageHeight, laidOut));
@@ -159,11 +174,53 @@ void TfmHelpView::FitPageHeight()
 
 namespace {
 
-// Where a table keeps the column widths and left margin it was written with.
+// Where a table keeps the column widths and left margin it was written with, and a picture
+// its width and height.
 constexpr int kWrittenWidths = QTextFormat::UserProperty + 1;
 constexpr int kWrittenMargin = QTextFormat::UserProperty + 2;
 
 } // namespace
+
+void TfmHelpView::FitPictures(QTextDocument *doc)
+{
+    const qreal page = doc->textWidth() - 2 * doc->documentMargin();
+    if (page <= 0)
+        return;
+    // Collected first: a new format may merge or split the fragments being walked.
+    struct TPicture {
+        int position, length;
+        QTextImageFormat format;
+    };
+    std::vector<TPicture> pictures;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.isValid() && fragment.charFormat().isImageFormat())
+                pictures.push_back({fragment.position(), fragment.length(), fragment.charFormat().toImageFormat()});
+        }
+    }
+    for (TPicture &p : pictures) {
+        QTextImageFormat &image = p.format;
+        if (!image.hasProperty(kWrittenWidths) && image.width() > 0) {
+            image.setProperty(kWrittenWidths, image.width());
+            image.setProperty(kWrittenMargin, image.height());
+        }
+        const qreal width = image.doubleProperty(kWrittenWidths);
+        const qreal height = image.doubleProperty(kWrittenMargin);
+        if (width <= 0)
+            continue;
+        const qreal scale = std::min<qreal>(1, page / width);
+        if (qFuzzyCompare(image.width(), width * scale))
+            continue;
+        image.setWidth(width * scale);
+        if (height > 0)
+            image.setHeight(height * scale);
+        QTextCursor cursor(doc);
+        cursor.setPosition(p.position);
+        cursor.setPosition(p.position + p.length, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(image);
+    }
+}
 
 void TfmHelpView::FitTables(QTextDocument *doc)
 {

@@ -68,6 +68,8 @@ private:
     // Narrows tables written wider than the page, in proportion, and widens them back up to
     // their written widths where the page allows.
     static void FitTables(QTextDocument *doc);
+    // Makes pictures written wider than the page as wide as the page, keeping their shape.
+    static void FitPictures(QTextDocument *doc);
     void MoveTo(THelpText *Text);
 
     THelpText *FHelpText = nullptr;

@@ -11,7 +11,9 @@
 #include <QAbstractTextDocumentLayout>
 #include <QFrame>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTextImageFormat>
 #include <QTextFrame>
 #include <QTextTable>
 #include <gtest/gtest.h>
@@ -50,11 +52,14 @@ TEST_P(HelpOnScreens, EveryCaptionFitsWithEveryLevelOfTheContentsAndTheQuestions
     }
 }
 
-TEST_P(HelpOnScreens, EveryTableOfEveryPageLiesWithinThePage)
+// Each page in the text view: its tables and pictures lie within the page, clear of the scroll
+// buttons, and its title path is not cut.
+TEST_P(HelpOnScreens, EveryTableAndPictureOfEveryPageLiesWithinThePageUnderItsWholeTitle)
 {
     TfmHelpView *view = viewer->HelpView;
     const int scrollButtons = view->ECBScrollUp->mapTo(view, QPoint(0, 0)).x();
     int tables = 0;
+    int pictures = 0;
     for (THelpText *first : {viewer->Content, viewer->Questions}) {
         for (THelpText *text = first; text; text = text->Next) {
             if (text->PageFile().isEmpty())
@@ -63,6 +68,15 @@ TEST_P(HelpOnScreens, EveryTableOfEveryPageLiesWithinThePage)
             QTextDocument *doc = view->RxRichEdit->document();
             const qreal page = doc->textWidth();
             ASSERT_LE(view->RxRichEdit->geometry().right(), scrollButtons);
+            for (const QString &cut : CaptionFit::CutCaptions(*view))
+                ADD_FAILURE() << text->Number().toStdString() << ": " << cut.toStdString();
+            for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
+                for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it)
+                    if (it.fragment().charFormat().isImageFormat()) {
+                        ++pictures;
+                        EXPECT_LE(it.fragment().charFormat().toImageFormat().width(), page)
+                            << text->PageFile().toStdString();
+                    }
             for (QTextFrame *frame : doc->rootFrame()->childFrames()) {
                 if (!qobject_cast<QTextTable *>(frame))
                     continue;
@@ -74,6 +88,7 @@ TEST_P(HelpOnScreens, EveryTableOfEveryPageLiesWithinThePage)
         }
     }
     EXPECT_GT(tables, 0) << "the shipped pages hold tables";
+    EXPECT_GT(pictures, 0) << "the shipped pages hold pictures";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HelpOnScreens, ::testing::ValuesIn(TestScreens::Sizes()),
