@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QFont>
+#include <QSize>
+
+class QWidget;
 
 class TECButton;
 
@@ -18,5 +21,24 @@ void ShowCaption(TECButton *button, const QString &caption, int pixelSize);
 // The question-mark help glyph scaled into the button; a large "?" caption when the picture
 // is missing from the program's resources. Call after the button has its size.
 void ShowHelpGlyph(TECButton *button);
+
+// A caption with the help glyph right of it, the two centred together in the button and kept
+// clear of its edges, at `pixelSize` or the largest smaller size that fits. The button keeps
+// the caption as its text. Call after the button has its size, and again when it changes.
+void ShowCaptionWithHelpGlyph(TECButton *button, const QString &caption, int pixelSize);
+
+// The pixels a caption keeps from its button's frame on either side, beyond the style's own
+// margins, so that it never stands against the edge.
+constexpr int CaptionClearance = 3;
+
+// The room a control's caption needs as the style lays it out in the control's font: a label's
+// text with its margins, a button's text and picture with the style's margins (without the
+// blank a tool button adds on either side of its text).
+QSize CaptionNeeds(const QWidget *control);
+
+// Gives the control's caption its font at `pixelSize` or, where the caption does not fit the
+// control's present size, at the largest smaller size down to `minimum` with which it fits.
+// Keeps the face and weight. Call whenever the control's size or caption changes.
+void FitCaption(QWidget *control, int pixelSize, int minimum = 10);
 
 } // namespace ButtonLook

@@ -63,15 +63,20 @@ constexpr int kTextHeight = 37;
 // A help button narrower than this would be hard to dwell on.
 constexpr int kMinHelpWidth = 80;
 
+// Word captions must fit the fixed-width buttons; single characters can be larger.
+int CaptionPixels(const QString &caption)
+{
+    const bool word = caption.size() > 1 && caption != QStringLiteral("&&");
+    return word ? 18 : 22;
+}
+
 TECButton *MakeButton(QWidget *parent, const QString &name, const QString &caption)
 {
     auto *button = new TECButton(parent);
     button->setObjectName(name);
     button->setText(caption);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    // Word captions must fit the fixed-width buttons; single characters can be larger.
-    const bool word = caption.size() > 1 && caption != QStringLiteral("&&");
-    button->setFont(ButtonLook::BoldSans(word ? 18 : 22));
+    button->setFont(ButtonLook::BoldSans(CaptionPixels(caption)));
     button->setFocusPolicy(Qt::NoFocus);
     button->CursorStyle = ecsHand;
     return button;
@@ -215,8 +220,11 @@ void TKbrd::ApplyLayout(QSize screen)
 {
     const TLayout l = ComputeLayout(screen, Txtfld->height());
     Txtfld->setGeometry(l.Txtfld);
-    for (int i = 0; i < KeyCount; ++i)
+    for (int i = 0; i < KeyCount; ++i) {
         FKeys[i]->setGeometry(l.Keys[i]);
+        // The keys narrow with the screen: a word that no longer fits takes a smaller size.
+        ButtonLook::FitCaption(FKeys[i], CaptionPixels(FKeys[i]->text()));
+    }
     ECUnCaps->setGeometry(l.UnCaps);
     ECCaps->setGeometry(l.Caps);
     ECWatch->setGeometry(l.Watch);

@@ -4,8 +4,16 @@
 #include "THelpFile.h"
 #include "TfrmChooseHelpText.h"
 
+#include "ButtonLook.h"
+
 #include <QLabel>
 #include <QResizeEvent>
+
+namespace {
+
+constexpr int kTitlePixels = 19;
+
+} // namespace
 
 TfmHelpNavItem::TfmHelpNavItem(QWidget *parent, bool pathItem) : QFrame(parent), PathItem(pathItem)
 {
@@ -23,8 +31,10 @@ TfmHelpNavItem::TfmHelpNavItem(QWidget *parent, bool pathItem) : QFrame(parent),
     lblTitle->setAutoFillBackground(true);
     lblTitle->setPalette(pal);
     lblTitle->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // A title longer than the row goes on in a second line rather than being cut.
+    lblTitle->setWordWrap(true);
     QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(19);
+    font.setPixelSize(kTitlePixels);
     lblTitle->setFont(font);
     lblTitle->setTextFormat(Qt::PlainText);
     Shape1 = new QFrame(this);
@@ -61,6 +71,9 @@ void TfmHelpNavItem::Arrange()
     lblSpace->setGeometry(0, 0, std::min(lblSpace->width(), panFill->width()), RowHeight);
     lblTitle->setGeometry(lblSpace->width(), 0, std::max(0, panFill->width() - lblSpace->width()), RowHeight);
     Shape1->setGeometry(0, 0, std::max(0, w - ECBGo->width()), RowHeight);
+    // Where even two lines do not hold it, the title takes a smaller size.
+    if (!lblTitle->text().isEmpty())
+        ButtonLook::FitCaption(lblTitle, kTitlePixels);
 }
 
 void TfmHelpNavItem::SetGlyph(const QPixmap &glyph)

@@ -1,5 +1,6 @@
 #include "TfmHelpView.h"
 
+#include "ButtonLook.h"
 #include "TECButton.h"
 #include "THelpFile.h"
 #include "TRtfImporter.h"
@@ -13,9 +14,15 @@
 #include <QLineEdit>
 #include <QResizeEvent>
 #include <QTextDocument>
+#include <QTextImageFormat>
+#include <QTextCursor>
+#include <QTextBlock>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QTextEdit>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -113,15 +120,24 @@ void TfmHelpView::resizeEvent(QResizeEvent *event)
 }
 
 // The title path in its 32-pixel letters, or smaller (down to 18 pixels) where a long path
-// would otherwise be cut at the page's right edge, as on 1024 x 768.
+// would otherwise be cut at the page's right edge, as on 1024 x 768. Where even that is too
+// long, as on 800 x 600, the path goes on in a second line, smaller again if need be.
 void TfmHelpView::FitTitle()
 {
+    lblTitle->setWordWrap(false);
     QFont font = lblTitle->font();
+    const auto fits = [this] { return ButtonLook::CaptionNeeds(lblTitle).width() <= lblTitle->width(); };
     int size = 32;
-    font.setPixelSize(size);
-    while (size > 18 && QFontMetrics(font).horizontalAdvance(lblTitle->text()) > lblTitle->width())
-        font.setPixelSize(size -= 2);
-    lblTitle->setFont(font);
+    for (;; size -= 2) {
+        font.setPixelSize(size);
+        lblTitle->setFont(font);
+        if (size <= 18 || fits())
+            break;
+    }
+    const bool oneLine = fits();
+    lblTitle->setWordWrap(!oneLine);
+    if (!oneLine)
+        ButtonLook::FitCaption(lblTitle, size);
 }
 
 void TfmHelpView::FrameResize()
@@ -150,8 +166,100 @@ void TfmHelpView::FitPageHeight()
 {
     QTextDocument *doc = RxRichEdit->document();
     doc->setTextWidth(RxRichEdit->viewport()->width());
+    FitPictures(doc);
+    FitTables(doc);
     const int laidOut = int(std::ceil(doc->documentLayout()->documentSize().height()));
     RxRichEdit->resize(RxRichEdit->width(), std::max(MinPageHeight, laidOut));
+}
+
+namespace {
+
+// Where a table keeps the column widths and left margin it was written with, and a picture
+// its width and height.
+constexpr int kWrittenWidths = QTextFormat::UserProperty + 1;
+constexpr int kWrittenMargin = QTextFormat::UserProperty + 2;
+
+} // namespace
+
+void TfmHelpView::FitPictures(QTextDocument *doc)
+{
+    const qreal page = doc->textWidth() - 2 * doc->documentMargin();
+    if (page <= 0)
+        return;
+    // Collected first: a new format may merge or split the fragments being walked.
+    struct TPicture {
+        int position, length;
+        QTextImageFormat format;
+    };
+    std::vector<TPicture> pictures;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.isValid() && fragment.charFormat().isImageFormat())
+                pictures.push_back({fragment.position(), fragment.length(), fragment.charFormat().toImageFormat()});
+        }
+    }
+    for (TPicture &p : pictures) {
+        QTextImageFormat &image = p.format;
+        if (!image.hasProperty(kWrittenWidths) && image.width() > 0) {
+            image.setProperty(kWrittenWidths, image.width());
+            image.setProperty(kWrittenMargin, image.height());
+        }
+        const qreal width = image.doubleProperty(kWrittenWidths);
+        const qreal height = image.doubleProperty(kWrittenMargin);
+        if (width <= 0)
+            continue;
+        const qreal scale = std::min<qreal>(1, page / width);
+        if (qFuzzyCompare(image.width(), width * scale))
+            continue;
+        image.setWidth(width * scale);
+        if (height > 0)
+            image.setHeight(height * scale);
+        QTextCursor cursor(doc);
+        cursor.setPosition(p.position);
+        cursor.setPosition(p.position + p.length, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(image);
+    }
+}
+
+void TfmHelpView::FitTables(QTextDocument *doc)
+{
+    const qreal page = doc->textWidth() - 2 * doc->documentMargin();
+    if (page <= 0)
+        return;
+    for (QTextFrame *frame : doc->rootFrame()->childFrames()) {
+        auto *table = qobject_cast<QTextTable *>(frame);
+        if (!table)
+            continue;
+        QTextTableFormat format = table->format();
+        if (!format.hasProperty(kWrittenWidths)) {
+            QVariantList written;
+            for (const QTextLength &l : format.columnWidthConstraints())
+                written << l.rawValue() << int(l.type());
+            format.setProperty(kWrittenWidths, written);
+            format.setProperty(kWrittenMargin, format.leftMargin());
+        }
+        const QVariantList written = format.property(kWrittenWidths).toList();
+        const qreal writtenMargin = format.doubleProperty(kWrittenMargin);
+        // Scaled to the page, then checked against the laid-out table: borders, spacing and
+        // padding take their room whatever the columns' widths.
+        qreal scale = 1;
+        for (int pass = 0; pass < 6; ++pass) {
+            QList<QTextLength> widths;
+            for (int i = 0; i + 1 < written.size(); i += 2) {
+                const auto type = QTextLength::Type(written[i + 1].toInt());
+                const qreal value = written[i].toDouble();
+                widths << QTextLength(type, type == QTextLength::FixedLength ? std::max<qreal>(8, value * scale) : value);
+            }
+            format.setColumnWidthConstraints(widths);
+            format.setLeftMargin(writtenMargin * scale);
+            table->setFormat(format);
+            const qreal right = doc->documentLayout()->frameBoundingRect(table).right() - doc->documentMargin();
+            if (right <= page || scale < 0.05)
+                break;
+            scale *= std::max<qreal>(0.5, (page - 1) / right);
+        }
+    }
 }
 
 int TfmHelpView::PageTop() const

@@ -7,6 +7,7 @@
 #include <functional>
 
 class QLabel;
+class QTextDocument;
 class QLineEdit;
 class QTextEdit;
 class TECButton;
@@ -64,6 +65,11 @@ private:
     void FitTitle();
     // The page is as tall as its laid-out document, and never shorter than 3000 pixels.
     void FitPageHeight();
+    // Narrows tables written wider than the page, in proportion, and widens them back up to
+    // their written widths where the page allows.
+    static void FitTables(QTextDocument *doc);
+    // Makes pictures written wider than the page as wide as the page, keeping their shape.
+    static void FitPictures(QTextDocument *doc);
     void MoveTo(THelpText *Text);
 
     THelpText *FHelpText = nullptr;

@@ -139,21 +139,27 @@ void TfrmMain::resizeEvent(QResizeEvent *event)
     PlaceNotice();
 }
 
+int TfrmMain::ColumnWidthFor(int windowWidth)
+{
+    return std::max(ColumnWidth, windowWidth / 4);
+}
+
 void TfrmMain::FormResize()
 {
     const int h = height();
-    panButtons->setGeometry(0, 0, ColumnWidth, ButtonBarHeight);
-    const int half = (ColumnWidth - 24) / 2;
+    const int column = ColumnWidthFor(width());
+    panButtons->setGeometry(0, 0, column, ButtonBarHeight);
+    const int half = (column - 24) / 2;
     ECBClose->setGeometry(8, 8, half, 48);
     ECBPrint->setGeometry(16 + half, 8, half, 48);
-    panModes->setGeometry(0, ButtonBarHeight, ColumnWidth, ModeBarHeight);
-    const int third = (ColumnWidth - 32) / 3;
+    panModes->setGeometry(0, ButtonBarHeight, column, ModeBarHeight);
+    const int third = (column - 32) / 3;
     ECBContent->setGeometry(8, 8, third, 48);
     ECBIndex->setGeometry(16 + third, 8, third, 48);
     ECBFAQ->setGeometry(24 + 2 * third, 8, third, 48);
     const int navTop = ButtonBarHeight + ModeBarHeight;
-    HelpNavigator->setGeometry(8, navTop, ColumnWidth - 8, std::max(0, h - navTop));
-    HelpView->setGeometry(ColumnWidth, 0, std::max(0, width() - ColumnWidth), h);
+    HelpNavigator->setGeometry(8, navTop, column - 8, std::max(0, h - navTop));
+    HelpView->setGeometry(column, 0, std::max(0, width() - column), h);
 }
 
 void TfrmMain::HelpViewNavigateTo(THelpText *Text)

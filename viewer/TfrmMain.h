@@ -20,7 +20,10 @@ class TfmHelpView;
 class TfrmMain : public QWidget {
     Q_OBJECT
 public:
+    // The left column's width as designed; on wide screens it grows with the window, so that
+    // long titles and questions keep their words.
     static constexpr int ColumnWidth = 361;
+    static int ColumnWidthFor(int windowWidth);
     static constexpr int ButtonBarHeight = 73;
     static constexpr int ModeBarHeight = 64;
 

@@ -114,7 +114,12 @@ void TBrowserForm::ListView1Change()
 {
     Path = TFolderListing::WithoutTrailingSlash(Path);
     Label1->setText(Path);
-    const bool scrolls = ListView1->Count() > PageEntries;
+    EnableScrolling();
+}
+
+void TBrowserForm::EnableScrolling()
+{
+    const bool scrolls = ListView1->Overflows();
     ECButton6->setEnabled(scrolls);
     ECButton7->setEnabled(scrolls);
 }
@@ -192,4 +197,5 @@ void TBrowserForm::LayOut()
         left += bw + kMargin;
     }
     ButtonLook::ShowHelpGlyph(ECBHelp);
+    EnableScrolling();
 }

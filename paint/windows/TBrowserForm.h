@@ -18,8 +18,6 @@ public:
     static constexpr int DesignWidth = 1024;
     static constexpr int DesignHeight = 768;
     static constexpr int ScrollStep = 75;
-    // More entries than this make the list scroll.
-    static constexpr int PageEntries = 64;
 
     TBrowserForm(const QString &caption, const QString &helpTopic, QWidget *parent = nullptr);
 
@@ -72,6 +70,8 @@ protected:
 
 private:
     void LayOut();
+    // Up and Down serve whenever the entries take more rows than the list shows.
+    void EnableScrolling();
 
     QString FHelpTopic;
 };

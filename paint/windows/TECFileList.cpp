@@ -142,6 +142,16 @@ void TECFileList::ScrollBy(int dy)
     bar->setValue(bar->value() + dy);
 }
 
+bool TECFileList::Overflows() const
+{
+    // From the list's own size: a hidden list gets its viewport's new size only when shown,
+    // and the window asks while it lays itself out for the screen.
+    const QRect inside = contentsRect();
+    const int columns = std::max(1, inside.width() / CellWidth);
+    const int rows = (int(FEntries.size()) + columns - 1) / columns;
+    return rows * CellHeight > inside.height();
+}
+
 int TECFileList::ScrollPosition() const
 {
     return verticalScrollBar()->value();

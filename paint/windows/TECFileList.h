@@ -42,6 +42,9 @@ public:
     // Selects the entry and reports it through OnSelectItem, as a dwell on it does.
     void Select(int index);
 
+    // The entries take more rows than the list shows at its present size.
+    bool Overflows() const;
+
     // Scrolls the entries by `dy` pixels (positive: further down the list).
     void ScrollBy(int dy);
     int ScrollPosition() const;

@@ -31,6 +31,7 @@ constexpr int kSwatchSize = 25;
 constexpr int kStatusWidth = 777;
 constexpr int kStatusHeight = 33;
 constexpr int kDefaultRaster = 15;
+constexpr int kArrowPixels = 36;
 
 QFrame *MakePanel(QWidget *parent)
 {
@@ -114,6 +115,20 @@ TfrmMain::TfrmMain(QWidget *parent) : QWidget(parent, Qt::Window | Qt::Frameless
     ButtonLook::ShowHelpGlyph(ECBHelp);
     ECBHelp->OnStare = [this](QObject *s) { ECBHelpStare(s); };
 
+    // Above the pad, which they move where the picture is larger than the room for it.
+    ECBScrollUp = MakeCaptionButton(this, QStringLiteral("\u25B2"));
+    ECBScrollUp->OnStare = [this](QObject *s) { ECBScrollUpStare(s); };
+    ECBScrollDown = MakeCaptionButton(this, QStringLiteral("\u25BC"));
+    ECBScrollDown->OnStare = [this](QObject *s) { ECBScrollDownStare(s); };
+    ECBScrollLeft = MakeCaptionButton(this, QStringLiteral("\u25C4"));
+    ECBScrollLeft->OnStare = [this](QObject *s) { ECBScrollLeftStare(s); };
+    ECBScrollRight = MakeCaptionButton(this, QStringLiteral("\u25BA"));
+    ECBScrollRight->OnStare = [this](QObject *s) { ECBScrollRightStare(s); };
+    for (TECButton *arrow : {ECBScrollUp, ECBScrollDown, ECBScrollLeft, ECBScrollRight})
+        arrow->setFont(ButtonLook::BoldFont(font(), kArrowPixels));
+    // Where both bars show, the corner between them is ground, not picture.
+    panCorner = MakePanel(this);
+
     // The size of the design until the window is given the screen.
     resize(865, 606);
     FormCreate();
@@ -132,7 +147,7 @@ QSize TfrmMain::PictureSize()
     return TPaint::PictureSize();
 }
 
-TfrmMain::TLayout TfrmMain::ComputeLayout(QSize window, QSize picture)
+TfrmMain::TLayout TfrmMain::ComputeLayout(QSize window, QSize picture, QPoint padOffset)
 {
     const int w = window.width();
     const int h = window.height();
@@ -145,7 +160,34 @@ TfrmMain::TLayout TfrmMain::ComputeLayout(QSize window, QSize picture)
     // The menu strip takes the rest of the top panel, right of Watch.
     l.ECIMenu = QRect(StripSize, 0, std::max(0, w - StripSize), StripSize);
     l.ECITools = l.panTools;
-    l.ECDrawPad = QRect(QPoint(PadLeft, PadTop), picture);
+
+    // The pad can be dwelled on between the strips; its first row and column lie under them.
+    // Where the picture is wider or higher than that room, a bar of two arrows takes the
+    // room's right or bottom edge (the one bar can make the other needed).
+    const int roomWidth = std::max(0, w - StripSize);
+    const int roomHeight = std::max(0, h - 2 * StripSize);
+    bool across = false;
+    bool down = false;
+    for (int pass = 0; pass < 2; ++pass) {
+        across = picture.width() - 1 > roomWidth - (down ? ScrollBarSize : 0);
+        down = picture.height() - 1 > roomHeight - (across ? ScrollBarSize : 0);
+    }
+    const int viewWidth = std::max(0, roomWidth - (down ? ScrollBarSize : 0));
+    const int viewHeight = std::max(0, roomHeight - (across ? ScrollBarSize : 0));
+    l.PadView = QRect(StripSize, StripSize, viewWidth, viewHeight);
+    l.MaxPadOffset = QPoint(std::max(0, picture.width() - 1 - viewWidth), std::max(0, picture.height() - 1 - viewHeight));
+    const QPoint offset(std::clamp(padOffset.x(), 0, l.MaxPadOffset.x()), std::clamp(padOffset.y(), 0, l.MaxPadOffset.y()));
+    l.ECDrawPad = QRect(QPoint(PadLeft, PadTop) - offset, picture);
+    if (down) {
+        const int half = viewHeight / 2;
+        l.ECBScrollUp = QRect(StripSize + viewWidth, StripSize, ScrollBarSize, half);
+        l.ECBScrollDown = QRect(StripSize + viewWidth, StripSize + half, ScrollBarSize, viewHeight - half);
+    }
+    if (across) {
+        const int half = viewWidth / 2;
+        l.ECBScrollLeft = QRect(StripSize, StripSize + viewHeight, half, ScrollBarSize);
+        l.ECBScrollRight = QRect(StripSize + half, StripSize + viewHeight, viewWidth - half, ScrollBarSize);
+    }
 
     const int bottom = l.panBottom.top();
     l.ECBHold = QRect(0, bottom, StripSize, StripSize);
@@ -166,7 +208,7 @@ void TfrmMain::FormCreate()
     const QImage &banner = ECIMenu->Picture();
     if (banner.width() > 1 && banner.height() > 1) {
         const QColor ground = QColor::fromRgb(banner.pixel(1, 1));
-        for (QFrame *panel : {panMenu, panTools, panBottom}) {
+        for (QFrame *panel : {panMenu, panTools, panBottom, panCorner}) {
             QPalette pal = panel->palette();
             pal.setColor(QPalette::Window, ground);
             panel->setPalette(pal);
@@ -185,7 +227,8 @@ void TfrmMain::resizeEvent(QResizeEvent *event)
 
 void TfrmMain::FormResize()
 {
-    const TLayout l = ComputeLayout(size(), PictureSize());
+    const TLayout l = ComputeLayout(size(), PictureSize(), FPadOffset);
+    FPadOffset = QPoint(PadLeft, PadTop) - l.ECDrawPad.topLeft();
     panMenu->setGeometry(l.panMenu);
     panTools->setGeometry(l.panTools);
     panBottom->setGeometry(l.panBottom);
@@ -205,9 +248,57 @@ void TfrmMain::FormResize()
     Label2->adjustSize();
     imBackcolor->setGeometry(Within(l.imBackcolor, l.panBottom));
     lblStatus->setGeometry(Within(l.lblStatus, l.panBottom));
+    ButtonLook::FitCaption(lblStatus, kFontPixels);
     ECBHelp->setGeometry(Within(l.ECBHelp, l.panBottom));
     ECBSketch->setGeometry(Within(l.ECBWatch, l.panMenu));
+    for (TECButton *b : {ECBWatch, ECBHold})
+        ButtonLook::FitCaption(b, kFontPixels);
+
+    const struct {
+        TECButton *button;
+        QRect place;
+        bool usable;
+    } arrows[] = {{ECBScrollUp, l.ECBScrollUp, FPadOffset.y() > 0},
+                  {ECBScrollDown, l.ECBScrollDown, FPadOffset.y() < l.MaxPadOffset.y()},
+                  {ECBScrollLeft, l.ECBScrollLeft, FPadOffset.x() > 0},
+                  {ECBScrollRight, l.ECBScrollRight, FPadOffset.x() < l.MaxPadOffset.x()}};
+    for (const auto &a : arrows) {
+        a.button->setGeometry(a.place);
+        a.button->setVisible(!a.place.isEmpty());
+        // At the end of the picture an arrow has nothing to move.
+        a.button->setEnabled(a.usable);
+    }
+    panCorner->setGeometry(l.ECBScrollDown.left(), l.ECBScrollRight.top(), ScrollBarSize, ScrollBarSize);
+    panCorner->setVisible(!l.ECBScrollDown.isEmpty() && !l.ECBScrollRight.isEmpty());
     ShowNoticeText();
+}
+
+void TfrmMain::ScrollPad(int dx, int dy)
+{
+    FPadOffset += QPoint(dx, dy);
+    FormResize();
+}
+
+// A dwell on an arrow moves the picture by half the view, which reaches the end of the
+// picture in a few dwells while keeping part of what was seen in view.
+void TfrmMain::ECBScrollUpStare(QObject *)
+{
+    ScrollPad(0, -std::max(1, ECBScrollUp->height()));
+}
+
+void TfrmMain::ECBScrollDownStare(QObject *)
+{
+    ScrollPad(0, std::max(1, ECBScrollDown->height()));
+}
+
+void TfrmMain::ECBScrollLeftStare(QObject *)
+{
+    ScrollPad(-std::max(1, ECBScrollLeft->width()), 0);
+}
+
+void TfrmMain::ECBScrollRightStare(QObject *)
+{
+    ScrollPad(std::max(1, ECBScrollRight->width()), 0);
 }
 
 void TfrmMain::DrawSwatch(QImage &picture, QLabel *target, TColor color, bool transparent)
@@ -249,6 +340,8 @@ void TfrmMain::RefreshStatus(QObject *)
     const TPaintInfo &info = ECDrawPad->PaintInfo;
     FNotice.clear();
     lblStatus->setText(info.StatusText());
+    // On a narrow screen a long status takes a smaller size rather than losing its end.
+    ButtonLook::FitCaption(lblStatus, kFontPixels);
     DrawSwatch(FForecolor, imForecolor, info.Pen->Color);
     DrawSwatch(FBackcolor, imBackcolor, info.Brush->Color, info.Brush->Style == bsClear);
     if (info.Tool == ptWatch)

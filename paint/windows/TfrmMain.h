@@ -35,17 +35,27 @@ public:
         QRect ECITools;
         QRect ECDrawPad;
         QRect ECBHold, Label1, imForecolor, Label2, imBackcolor, lblStatus, ECBHelp;
+        // Where the picture does not fit between the strips: the arrows that move it, at the
+        // two ends of a bar along the right edge (up, down) and one along the bottom (left,
+        // right). Empty where the picture fits that way.
+        QRect ECBScrollUp, ECBScrollDown, ECBScrollLeft, ECBScrollRight;
+        // The part of the window where the pad can be dwelled on.
+        QRect PadView;
+        // How far the picture can be moved left and up; (0, 0) where it fits.
+        QPoint MaxPadOffset;
     };
 
     static constexpr int StripSize = 57;
     static constexpr int PadLeft = 56;
     static constexpr int PadTop = 56;
+    static constexpr int ScrollBarSize = 57;
 
     explicit TfrmMain(QWidget *parent = nullptr);
     ~TfrmMain() override;
 
-    // The layout for a window of `window` pixels and a picture of `picture` pixels.
-    static TLayout ComputeLayout(QSize window, QSize picture);
+    // The layout for a window of `window` pixels and a picture of `picture` pixels, moved left
+    // and up by `padOffset` pixels (kept within the picture).
+    static TLayout ComputeLayout(QSize window, QSize picture, QPoint padOffset = {});
     // The picture size of the settings (PicWidth x PicHeight).
     static QSize PictureSize();
 
@@ -64,6 +74,13 @@ public:
     void ECBWatchStare(QObject *sender);
     void ECBHoldStare(QObject *sender);
     void ECBHelpStare(QObject *sender);
+    void ECBScrollUpStare(QObject *sender);
+    void ECBScrollDownStare(QObject *sender);
+    void ECBScrollLeftStare(QObject *sender);
+    void ECBScrollRightStare(QObject *sender);
+
+    // How far the picture is moved left and up to bring its right and bottom parts into view.
+    QPoint PadOffset() const { return FPadOffset; }
 
     // Where the document menu opens: the menu's Execute with the pad goes here. Until the menu
     // window exists nothing is assigned and a dwell on the menu strip opens nothing.
@@ -88,6 +105,11 @@ public:
     QLabel *imBackcolor;
     QLabel *lblStatus;
     TECButton *ECBHelp;
+    TECButton *ECBScrollUp;
+    TECButton *ECBScrollDown;
+    TECButton *ECBScrollLeft;
+    TECButton *ECBScrollRight;
+    QFrame *panCorner;
 
     // The pictures the two swatches show now.
     const QImage &ForecolorPicture() const { return FForecolor; }
@@ -103,6 +125,10 @@ private:
     // one-pixel black frame; a transparent one with a checkerboard of white and grey.
     static void DrawSwatch(QImage &picture, QLabel *target, TColor color, bool transparent = false);
     void ShowNoticeText();
+    // Moves the picture by `dx`, `dy` pixels within what the window allows.
+    void ScrollPad(int dx, int dy);
+
+    QPoint FPadOffset;
 
     QString FNotice;
     QImage FForecolor;

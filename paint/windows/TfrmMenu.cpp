@@ -87,11 +87,6 @@ TfrmMenu::TfrmMenu(QWidget *parent) : QDialog(parent, Qt::Tool)
     ECBOptions = make(QStringLiteral("Options"), &TfrmMenu::ECBOptionsStare);
     ECBHelp = make(QStringLiteral("Help"), &TfrmMenu::ECBHelpStare);
     ECBCancelMenu = make(QStringLiteral("Cancel menu"), &TfrmMenu::ECBCancelMenuStare);
-    // The help picture right of the text.
-    ECBHelp->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    ECBHelp->setLayoutDirection(Qt::RightToLeft);
-    ECBHelp->setIcon(QIcon(QStringLiteral(":/glyphs/help.png")));
-    ECBHelp->setIconSize(QSize(48, 48));
 
     resize(1024, ClientHeight);
 }
@@ -119,8 +114,13 @@ void TfrmMenu::FitTo(const QRect &screenRect)
     const std::array<QRect, 10> places = ComputeLayout(screenRect.width());
     const std::array<TECButton *, 10> buttons{ECBNew, ECBSave, ECBPrint, ECBUndo, ECBExit,
                                              ECBOpen, ECBSaveAs, ECBOptions, ECBHelp, ECBCancelMenu};
-    for (size_t i = 0; i < buttons.size(); ++i)
+    for (size_t i = 0; i < buttons.size(); ++i) {
         buttons[i]->setGeometry(places[i]);
+        // Narrow screens make narrow buttons: a long caption takes a smaller size there.
+        ButtonLook::FitCaption(buttons[i], kFontPixels);
+    }
+    // The help picture right of the text, the two centred in the button.
+    ButtonLook::ShowCaptionWithHelpGlyph(ECBHelp, QStringLiteral("Help"), kFontPixels);
     ECBUndo->setEnabled(DrawPad && DrawPad->Paint().CanUndo());
 }
 

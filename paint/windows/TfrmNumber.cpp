@@ -11,6 +11,8 @@
 #include <QPixmap>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QWindow>
+#include <algorithm>
 
 TfrmNumber *frmNumber = nullptr;
 
@@ -90,16 +92,45 @@ int TfrmNumber::Execute(int min, int max, int start, TPreviewProc previewProc, c
     return ECTrackBar->Value();
 }
 
+QRect TfrmNumber::PlaceOn(const QRect &area, const QMargins &frame)
+{
+    const int width = std::max(1, area.width() - frame.left() - frame.right());
+    const int height = std::clamp(area.height() - frame.top() - frame.bottom(), 1, kDesignHeight);
+    return QRect(area.x() + frame.left(), area.y() + area.height() - frame.bottom() - height, width, height);
+}
+
+void TfrmNumber::FitTo(const QRect &area)
+{
+    const QRect place = PlaceOn(area, FrameMargins());
+    if (geometry() != place)
+        setGeometry(place);
+    LayOut();
+}
+
+QMargins TfrmNumber::FrameMargins() const
+{
+    const QWindow *window = windowHandle();
+    return window ? window->frameMargins() : QMargins();
+}
+
 void TfrmNumber::FormShow()
 {
-    // Along the bottom edge of the screen, across its whole width, at the designed height.
-    const QRect s = screen()->geometry();
-    setGeometry(s.x(), s.y() + s.height() - height(), s.width(), height());
+    if (QScreen *s = screen())
+        FitTo(s->availableGeometry());
 }
 
 void TfrmNumber::FormActivate()
 {
+    // A window manager adds its frame only once the window is up: the window is placed again
+    // with it, so that neither the title nor the slider leaves the screen.
+    FormShow();
     ECTrackBar->Repaint();
+}
+
+void TfrmNumber::showEvent(QShowEvent *event)
+{
+    FormShow();
+    QDialog::showEvent(event);
 }
 
 void TfrmNumber::changeEvent(QEvent *event)

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 #include <QImage>
+#include <QMargins>
+#include <QRect>
 #include <QString>
 #include <functional>
 
@@ -28,6 +30,14 @@ public:
 
     TPreviewProc PreviewProc;
     QString HelpTopic;
+    // The window's place on a screen whose usable area is `area`, `frame` being the margins a
+    // window manager puts around it: along the bottom edge across the whole width, at the
+    // designed height or, on a lower screen, as high as the area allows with its frame, so
+    // that the message, Take, help and the slider all show.
+    static QRect PlaceOn(const QRect &area, const QMargins &frame = {});
+    // Takes its place on that area and lays the controls out.
+    void FitTo(const QRect &area);
+
     // The picture the preview was last drawn into, as shown in Image.
     const QImage &PreviewBitmap() const { return FPreviewBitmap; }
 
@@ -48,11 +58,14 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void FormShow();
     void FormActivate();
     void LayOut();
+    // The frame a window manager has put around the window, none before it has one.
+    QMargins FrameMargins() const;
 
     QImage FPreviewBitmap;
 };

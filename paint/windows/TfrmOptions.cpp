@@ -27,6 +27,7 @@ const std::array<const char *, 5> TfrmOptions::FontNames = {"Arial", "Comic Sans
 namespace {
 
 constexpr int kFontPixels = 16;
+constexpr int kFontNamePixels = 15;
 
 // A whole decimal number, or the reason why the text is none.
 bool ReadWhole(const QString &text, int &value, QString &error)
@@ -117,7 +118,7 @@ TfrmOptions::TfrmOptions(QWidget *parent) : QDialog(parent, Qt::Tool)
     for (int i = 0; i < 5; ++i) {
         TECButton *b = button(QString::fromLatin1(FontNames[i]), QRect(96 + i * 122, 362, 116, 60),
                               [this, i] { ECBFontStare(i); });
-        b->setFont(ButtonLook::BoldFont(CaptionFont(QString::fromLatin1(FontNames[i])), 15));
+        b->setFont(ButtonLook::BoldFont(CaptionFont(QString::fromLatin1(FontNames[i])), kFontNamePixels));
         b->SetGroupIndex(2);
         ECBFont[i] = b;
     }
@@ -185,6 +186,9 @@ void TfrmOptions::LayOut(double scaleY)
         const int bottom = int(std::lround((r.top() + r.height()) * scaleY));
         widget->setGeometry(r.left(), top, r.width(), bottom - top);
     }
+    // Each face's name in its own face: the longer names take a smaller size to fit.
+    for (TECButton *b : ECBFont)
+        ButtonLook::FitCaption(b, kFontNamePixels);
 }
 
 void TfrmOptions::Execute()

@@ -224,13 +224,23 @@ void TfrmTools::DrawSwatch(TECImage *image, TColor color)
     image->SetPicture(picture);
 }
 
+void TfrmTools::FitTo(const QRect &screen)
+{
+    setGeometry(screen.x(), screen.y(), DesignWidth, screen.height());
+    FormResize();
+}
+
+void TfrmTools::showEvent(QShowEvent *event)
+{
+    if (QScreen *s = screen())
+        FitTo(s->geometry());
+    QDialog::showEvent(event);
+}
+
 void TfrmTools::FormShow()
 {
-    // At the top-left corner of the screen, as high as the screen, as wide as designed.
-    if (QScreen *s = screen()) {
-        const QRect g = s->geometry();
-        setGeometry(g.x(), g.y(), DesignWidth, g.height());
-    }
+    if (QScreen *s = screen())
+        FitTo(s->geometry());
     if (!DrawPad)
         return;
     const TPaintInfo &info = DrawPad->PaintInfo;

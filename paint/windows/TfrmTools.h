@@ -105,8 +105,12 @@ public:
     void ECIFrontColorStare(QObject *sender);
     void ECIBackColorStare(QObject *sender);
 
+    // At the top-left corner of `screen`, as high as it, as wide as designed.
+    void FitTo(const QRect &screen);
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void FormResize();

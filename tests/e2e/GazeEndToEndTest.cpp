@@ -33,7 +33,8 @@ const QString kMain = QStringLiteral("Dwellpaint");
 const QString kMenu = QStringLiteral("Menu");
 const QString kTools = QStringLiteral("Tools");
 const QString kSave = QStringLiteral("Save");
-const QString kMessage = QStringLiteral("frmMsg");
+// The print question is an information.
+const QString kMessage = QStringLiteral("Information");
 const QString kKeyboard = QStringLiteral("Virtual Keyboord");
 const QString kViewer = QStringLiteral("Dwellguide");
 const QString kVideo = QStringLiteral("Video");

@@ -6,8 +6,9 @@
 
 int main(int argc, char **argv)
 {
+    // Headless, with the screens of TestScreens.json.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" DWELL_TEST_SCREENS);
     QApplication app(argc, argv);
     ControlUnit = new TControlUnit();
     ::testing::InitGoogleTest(&argc, argv);

@@ -44,7 +44,10 @@ TEST(HelpWindowSizes, MainWindowFitsEveryScreen)
                              w.HelpView->ECBVideo, w.HelpNavigator->ECBScrollUp, w.HelpNavigator->ECBScrollDown}) {
             EXPECT_TRUE(window.contains(InWindow(b, &w))) << b->objectName().toStdString();
         }
-        EXPECT_EQ(InWindow(w.HelpView, &w), QRect(361, 0, size.width() - 361, size.height()));
+        // The column keeps its designed 361 pixels up to 1444 and takes a quarter of wider screens.
+        const int column = size.width() >= 1444 ? size.width() / 4 : 361;
+        EXPECT_EQ(TfrmMain::ColumnWidthFor(size.width()), column);
+        EXPECT_EQ(InWindow(w.HelpView, &w), QRect(column, 0, size.width() - column, size.height()));
         EXPECT_EQ(InWindow(w.HelpNavigator, &w).bottom(), size.height() - 1);
         const QRect prev = InWindow(w.HelpView->ECBPrevText, &w);
         const QRect video = InWindow(w.HelpView->ECBVideo, &w);
@@ -62,7 +65,7 @@ TEST(HelpWindowSizes, MainWindowFitsEveryScreen)
         }
         EXPECT_EQ(shown, std::min(25, list.height() / 48));
         // The page stands between title and bottom panel, as wide as the view allows.
-        EXPECT_EQ(w.HelpView->RxRichEdit->width(), size.width() - 361 - 63 - 8);
+        EXPECT_EQ(w.HelpView->RxRichEdit->width(), size.width() - column - 63 - 8);
     }
 }
 

@@ -1,9 +1,13 @@
-// Every window at every screen size the programs support: no two visible dwell controls may
-// overlap (a dwell on the overlap fires whichever the pointer reports first), and none may
-// reach beyond its window. A new window joins by one line in kWindows.
+// Every window at every screen size the programs support, as it is really shown on a screen of
+// that size (its real geometry after it is shown, the real fonts): the window lies on the
+// screen, no two visible dwell controls overlap (a dwell on the overlap fires whichever the
+// pointer reports first), none reaches beyond its window or the screen, and every caption fits
+// its control. A new window joins by one line in kWindows.
+#include "CaptionFit.h"
 #include "IEyeControl.h"
 #include "ScopedDetector.h"
 #include "TKbrd.h"
+#include "TestScreens.h"
 #include "TfrmColor.h"
 #include "TfrmMain.h"
 #include "TfrmMsg.h"
@@ -16,8 +20,7 @@
 #include "TSaveFileListForm1.h"
 #include "TSaveForm.h"
 
-#include <QCoreApplication>
-#include <QResizeEvent>
+#include <QTest>
 #include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
@@ -25,75 +28,63 @@
 
 namespace {
 
-// Builds a window and lays it out as it would be shown on a screen of the given size.
-using TWindowMaker = std::function<std::unique_ptr<QWidget>(QSize screen)>;
+// Builds a window, puts it on the screen and shows it there as the program does.
+using TWindowShower = std::function<std::unique_ptr<QWidget>(QSize screen)>;
 
 struct TWindowCase {
     const char *Name;
-    TWindowMaker Make;
+    TWindowShower Show;
     // Class of a control that lies beneath the others by design, like the drawing pad under
     // the strips that cover its first row and column: it may be overlapped and may reach
     // beyond the window (a large picture is cut off at the window's edge).
     const char *Beneath = nullptr;
 };
 
-// A hidden window gets its resize event only when it is shown: send it now, so that the
-// window lays itself out as it does on the screen.
-void LayOut(QWidget &window, QSize size)
-{
-    const QSize old = window.size();
-    window.resize(size);
-    QResizeEvent event(size, old);
-    QCoreApplication::sendEvent(&window, &event);
-}
-
-template <class Window> std::unique_ptr<QWidget> Sized(QSize size)
+// Windows that place themselves when they are shown.
+template <class Window> std::unique_ptr<QWidget> Shown(QSize size)
 {
     auto window = std::make_unique<Window>();
-    LayOut(*window, size);
+    TestScreens::PutOn(*window, size);
+    window->show();
     return window;
 }
 
-// Windows that place and size themselves for the screen they are shown on.
-template <class Window> std::unique_ptr<QWidget> Fitted(QSize size)
+// Windows that cover the screen, as their Execute or the program's start makes them.
+template <class Window> std::unique_ptr<QWidget> FullScreen(QSize size)
 {
     auto window = std::make_unique<Window>();
-    window->FitTo(QRect(QPoint(0, 0), size));
+    QScreen *s = TestScreens::PutOn(*window, size);
+    window->setGeometry(s->geometry());
+    window->show();
     return window;
 }
 
 const TWindowCase kWindows[] = {
-    {"main window", [](QSize s) { return Sized<TfrmMain>(s); }, "TECDrawPad"},
-    {"tools palette", [](QSize s) { return Sized<TfrmTools>(QSize(TfrmTools::DesignWidth, s.height())); }},
-    {"colour chooser", [](QSize s) { return Sized<TfrmColor>(s); }},
-    {"number chooser", [](QSize s) { return Sized<TfrmNumber>(QSize(s.width(), TfrmNumber().height())); }},
-    {"keyboard",
-     [](QSize s) {
-         auto k = std::make_unique<TKbrd>(nullptr);
-         LayOut(*k, s);
-         k->ApplyLayout(s);
-         return std::unique_ptr<QWidget>(std::move(k));
-     }},
-    {"document menu", [](QSize s) { return Fitted<TfrmMenu>(s); }},
-    {"save dialog", [](QSize s) { return Fitted<TSaveForm>(s); }},
-    {"save folder browser", [](QSize s) { return Fitted<TSaveFileListForm1>(s); }},
-    {"open dialog", [](QSize s) { return Fitted<TOpenForm>(s); }},
-    {"open file browser", [](QSize s) { return Fitted<TOpenFileListForm1>(s); }},
-    {"options", [](QSize s) { return Fitted<TfrmOptions>(s); }},
+    {"main window", [](QSize s) { return FullScreen<TfrmMain>(s); }, "TECDrawPad"},
+    {"tools palette", [](QSize s) { return Shown<TfrmTools>(s); }},
+    {"colour chooser", [](QSize s) { return FullScreen<TfrmColor>(s); }},
+    {"number chooser", [](QSize s) { return Shown<TfrmNumber>(s); }},
+    {"keyboard", [](QSize s) { return FullScreen<TKbrd>(s); }},
+    {"document menu", [](QSize s) { return Shown<TfrmMenu>(s); }},
+    {"save dialog", [](QSize s) { return Shown<TSaveForm>(s); }},
+    {"save folder browser", [](QSize s) { return Shown<TSaveFileListForm1>(s); }},
+    {"open dialog", [](QSize s) { return Shown<TOpenForm>(s); }},
+    {"open file browser", [](QSize s) { return Shown<TOpenFileListForm1>(s); }},
+    {"options", [](QSize s) { return Shown<TfrmOptions>(s); }},
     {"message box with help",
-     [](QSize) {
+     [](QSize s) {
          auto m = std::make_unique<TfrmMsg>(nullptr);
          m->Prepare(QStringLiteral("The picture has changed. Should it be saved before?"), mbsYesNoCancel, mkQuestion,
                     QStringLiteral("3.3"));
+         TestScreens::PutOn(*m, s);
+         m->show();
          return std::unique_ptr<QWidget>(std::move(m));
      }},
 };
 
-const QSize kScreens[] = {{800, 600}, {1024, 768}, {1280, 1024}, {1920, 1080}};
-
 struct TPlaced {
     QString Name;
-    QRect Rect; // in window coordinates
+    QRect Rect; // on the screen, relative to its top-left corner
     bool Beneath;
 };
 
@@ -101,19 +92,10 @@ std::vector<TPlaced> VisibleDwellControls(QWidget &window, const char *beneath)
 {
     std::vector<TPlaced> found;
     for (QWidget *w : window.findChildren<QWidget *>()) {
-        if (!dynamic_cast<IEyeControl *>(w) || !w->isVisibleTo(&window))
+        if (!dynamic_cast<IEyeControl *>(w) || !w->isVisible())
             continue;
-        const QRect rect(w->mapTo(&window, QPoint(0, 0)), w->size());
-        const QString name = QStringLiteral("%1 \"%2\" at %3,%4 %5x%6")
-                                 .arg(w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
-                                                                : w->objectName())
-                                 .arg(w->property("text").toString())
-                                 .arg(rect.x())
-                                 .arg(rect.y())
-                                 .arg(rect.width())
-                                 .arg(rect.height());
-        found.push_back({name, rect,
-                         beneath && w->inherits(beneath)});
+        const QRect rect = TestScreens::OnScreen(window, QRect(w->mapToGlobal(QPoint(0, 0)), w->size()));
+        found.push_back({CaptionFit::Describe(w, rect), rect, beneath && w->inherits(beneath)});
     }
     return found;
 }
@@ -123,19 +105,29 @@ protected:
     ScopedDetector detector;
 };
 
-TEST_P(DwellControlOverlap, NoTwoDwellControlsOfAWindowOverlapAndNoneLeavesIt)
+TEST_P(DwellControlOverlap, NoTwoDwellControlsOfAWindowOverlapAndNoneLeavesItOrTheScreen)
 {
-    const QSize screen = GetParam();
+    const QSize size = GetParam();
+    ASSERT_NE(TestScreens::Of(size), nullptr) << "the test program runs without its screens";
+    const QRect screen(QPoint(0, 0), size);
     for (const TWindowCase &c : kWindows) {
         SCOPED_TRACE(c.Name);
-        std::unique_ptr<QWidget> window = c.Make(screen);
+        std::unique_ptr<QWidget> window = c.Show(size);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_EQ(window->screen(), TestScreens::Of(size));
+        const QRect frame = TestScreens::OnScreen(*window, window->frameGeometry());
+        const QRect client = TestScreens::OnScreen(*window, window->geometry());
+        EXPECT_TRUE(screen.contains(frame)) << "the window lies at " << frame.x() << "," << frame.y() << " "
+                                            << frame.width() << "x" << frame.height();
         const std::vector<TPlaced> controls = VisibleDwellControls(*window, c.Beneath);
         ASSERT_FALSE(controls.empty());
         for (std::size_t i = 0; i < controls.size(); ++i) {
             if (controls[i].Beneath)
                 continue;
-            EXPECT_TRUE(window->rect().contains(controls[i].Rect))
+            EXPECT_TRUE(client.contains(controls[i].Rect))
                 << controls[i].Name.toStdString() << " reaches beyond the window";
+            EXPECT_TRUE(screen.contains(controls[i].Rect))
+                << controls[i].Name.toStdString() << " reaches beyond the screen";
             for (std::size_t j = i + 1; j < controls.size(); ++j)
                 EXPECT_TRUE(controls[j].Beneath || !controls[i].Rect.intersects(controls[j].Rect))
                     << controls[i].Name.toStdString() << " and " << controls[j].Name.toStdString() << " overlap";
@@ -143,9 +135,20 @@ TEST_P(DwellControlOverlap, NoTwoDwellControlsOfAWindowOverlapAndNoneLeavesIt)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, DwellControlOverlap, ::testing::ValuesIn(kScreens),
-                         [](const ::testing::TestParamInfo<QSize> &info) {
-                             return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
-                         });
+TEST_P(DwellControlOverlap, EveryCaptionFitsItsControl)
+{
+    const QSize size = GetParam();
+    ASSERT_NE(TestScreens::Of(size), nullptr);
+    for (const TWindowCase &c : kWindows) {
+        SCOPED_TRACE(c.Name);
+        std::unique_ptr<QWidget> window = c.Show(size);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        for (const QString &cut : CaptionFit::CutCaptions(*window))
+            ADD_FAILURE() << cut.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, DwellControlOverlap, ::testing::ValuesIn(TestScreens::Sizes()),
+                         [](const ::testing::TestParamInfo<QSize> &info) { return TestScreens::Name(info.param); });
 
 } // namespace

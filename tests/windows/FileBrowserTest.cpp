@@ -7,8 +7,11 @@
 #include "TFolderListing.h"
 #include "TOpenFileListForm1.h"
 #include "TSaveFileListForm1.h"
+#include "TestScreens.h"
 
 #include <QLabel>
+#include <QScrollBar>
+#include <QSet>
 #include <unistd.h>
 
 namespace {
@@ -202,30 +205,74 @@ TEST_F(SaveBrowser, WatchModeDwellChangesNothing)
 }
 
 struct TScrollCase {
-    int Folders;
-    bool Scrolls;
+    QSize Screen;
+    int Entries;
 };
 
-class BrowserScrolling : public BrowserWindow<TSaveFileListForm1>, public ::testing::WithParamInterface<TScrollCase> {};
+class BrowserScrolling : public BrowserWindow<TSaveFileListForm1>, public ::testing::WithParamInterface<TScrollCase> {
+protected:
+    // The entries that show whole in the list now.
+    QSet<int> ShownWhole() const
+    {
+        QSet<int> shown;
+        const QRect view(QPoint(0, 0), browser.ListView1->viewport()->size());
+        for (int i = 0; i < browser.ListView1->Count(); ++i) {
+            const TECButton *item = browser.ListView1->Item(i);
+            if (view.contains(QRect(item->mapTo(browser.ListView1->viewport(), QPoint(0, 0)), item->size())))
+                shown << i;
+        }
+        return shown;
+    }
+};
 
-TEST_P(BrowserScrolling, UpAndDownOnlyBeyond64EntriesAndBy75Pixels)
+// On the screen of each size, with the browser shrunk to it: Up and Down serve whenever the
+// entries take more room than the list shows, and dwelling on Down brings every entry into view.
+TEST_P(BrowserScrolling, EveryEntryCanBeBroughtIntoViewByDwelling)
 {
+    const TScrollCase &c = GetParam();
     // ".." is an entry too.
-    for (int i = 0; i < GetParam().Folders - 1; ++i)
+    for (int i = 0; i < c.Entries - 1; ++i)
         MakeFolder(QStringLiteral("many/f%1").arg(i, 3, 10, QLatin1Char('0')));
+    ASSERT_NE(TestScreens::PutOn(browser, c.Screen), nullptr);
     ShowAt(Path(QStringLiteral("many")));
-    ASSERT_EQ(browser.ListView1->Count(), GetParam().Folders);
-    EXPECT_EQ(browser.ECButton6->isEnabled(), GetParam().Scrolls);
-    EXPECT_EQ(browser.ECButton7->isEnabled(), GetParam().Scrolls);
-    if (!GetParam().Scrolls)
-        return;
-    browser.ECButton7Click(nullptr);
-    EXPECT_EQ(browser.ListView1->ScrollPosition(), 75);
-    browser.ECButton6Click(nullptr);
-    EXPECT_EQ(browser.ListView1->ScrollPosition(), 0);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&browser));
+    ASSERT_EQ(browser.ListView1->Count(), c.Entries);
+    ASSERT_EQ(browser.size(), QSize(1024, 768).boundedTo(c.Screen));
+
+    QSet<int> seen = ShownWhole();
+    const bool overflows = seen.size() < c.Entries;
+    EXPECT_EQ(browser.ECButton6->isEnabled(), overflows);
+    EXPECT_EQ(browser.ECButton7->isEnabled(), overflows);
+    for (int step = 0; overflows && step < c.Entries; ++step) {
+        const int before = browser.ListView1->ScrollPosition();
+        Dwell(browser.ECButton7, QPoint(5, 5));
+        if (browser.ListView1->ScrollPosition() == before)
+            break;
+        const int end = browser.ListView1->verticalScrollBar()->maximum();
+        EXPECT_EQ(browser.ListView1->ScrollPosition() - before, std::min(75, end - before));
+        seen += ShownWhole();
+    }
+    for (int i = 0; i < c.Entries; ++i)
+        EXPECT_TRUE(seen.contains(i)) << "entry " << i << " never shows whole";
+    if (overflows) {
+        Dwell(browser.ECButton6, QPoint(5, 5));
+        EXPECT_LT(browser.ListView1->ScrollPosition(), browser.ListView1->verticalScrollBar()->maximum());
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Browser, BrowserScrolling, ::testing::Values(TScrollCase{64, false}, TScrollCase{65, true}));
+std::vector<TScrollCase> ScrollCases()
+{
+    std::vector<TScrollCase> cases;
+    for (const QSize screen : TestScreens::Sizes())
+        for (const int entries : {40, 64, 65})
+            cases.push_back({screen, entries});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Browser, BrowserScrolling, ::testing::ValuesIn(ScrollCases()),
+                         [](const ::testing::TestParamInfo<TScrollCase> &info) {
+                             return TestScreens::Name(info.param.Screen) + "_" + std::to_string(info.param.Entries);
+                         });
 
 TEST_F(SaveBrowser, CancelGivesEmptyTextAndExecuteStartsAtVolumesForAMissingFolder)
 {

@@ -8,11 +8,13 @@
 #include "TOptions.h"
 #include "TfrmMain.h"
 #include "TfrmMenu.h"
+#include "TestScreens.h"
 #include "TfrmTools.h"
 
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
+#include <QRegion>
 #include <QTemporaryDir>
 
 namespace {
@@ -42,6 +44,118 @@ TEST(MainWindowLayout, StatusLineEndsBeforeHelpOnANarrowWindow)
     EXPECT_EQ(l.ECBHelp, QRect(808, 549, 57, 57));
     EXPECT_EQ(l.lblStatus.right() + 1, 808);
 }
+
+TEST(MainWindowLayout, ArrowsOnlyWhereThePictureDoesNotFitAndOffsetsStayWithinIt)
+{
+    // 800 x 600: the room between the strips is 743 x 486, and less the bars 686 x 429.
+    const TfrmMain::TLayout small = TfrmMain::ComputeLayout(QSize(800, 600), QSize(800, 600), QPoint(500, 500));
+    EXPECT_EQ(small.PadView, QRect(57, 57, 686, 429));
+    EXPECT_EQ(small.MaxPadOffset, QPoint(113, 170));
+    EXPECT_EQ(small.ECDrawPad, QRect(56 - 113, 56 - 170, 800, 600));
+    EXPECT_EQ(small.ECBScrollUp, QRect(743, 57, 57, 214));
+    EXPECT_EQ(small.ECBScrollDown, QRect(743, 271, 57, 215));
+    EXPECT_EQ(small.ECBScrollLeft, QRect(57, 486, 343, 57));
+    EXPECT_EQ(small.ECBScrollRight, QRect(400, 486, 343, 57));
+    // Only higher than the room: one bar, which leaves the width as it was.
+    const TfrmMain::TLayout tall = TfrmMain::ComputeLayout(QSize(1280, 1024), QSize(800, 1000), QPoint(-5, 3));
+    EXPECT_TRUE(tall.ECBScrollLeft.isEmpty());
+    EXPECT_FALSE(tall.ECBScrollDown.isEmpty());
+    EXPECT_EQ(tall.ECDrawPad.topLeft(), QPoint(56, 53));
+    for (const QSize screen : {QSize(1024, 768), QSize(1280, 1024), QSize(1920, 1080)}) {
+        const TfrmMain::TLayout l = TfrmMain::ComputeLayout(screen, QSize(800, 600), QPoint(10, 10));
+        EXPECT_EQ(l.MaxPadOffset, QPoint(0, 0));
+        EXPECT_EQ(l.ECDrawPad, QRect(56, 56, 800, 600));
+        for (const QRect &arrow : {l.ECBScrollUp, l.ECBScrollDown, l.ECBScrollLeft, l.ECBScrollRight})
+            EXPECT_TRUE(arrow.isEmpty());
+    }
+}
+
+class MainWindowOnScreen : public ChooserFixture, public ::testing::WithParamInterface<QSize> {
+protected:
+    // The picture pixels that lie where a dwell reaches the pad now: inside the window and
+    // under no other control.
+    static QRegion Reachable(const TfrmMain &form)
+    {
+        const QRect pad = form.ECDrawPad->geometry();
+        QRegion open = QRegion(form.rect()) & pad;
+        for (const QWidget *w : form.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            if (w != form.ECDrawPad && w->isVisible())
+                open -= w->geometry();
+        return open.translated(-pad.topLeft());
+    }
+};
+
+// On each screen, as the program shows the window there: dwelling on the arrows brings every
+// pixel of the default picture where a dwell reaches it. The first row and column lie under the
+// strips by design, on every screen.
+TEST_P(MainWindowOnScreen, EveryPixelOfThePictureCanBeReachedByDwelling)
+{
+    TfrmMain form;
+    form.HelpStarter = [](const QString &) {};
+    QScreen *screen = TestScreens::PutOn(form, GetParam());
+    ASSERT_NE(screen, nullptr);
+    form.setGeometry(screen->geometry());
+    Activate(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_EQ(form.ECDrawPad->size(), QSize(800, 600));
+
+    auto dwellWhileUsable = [&](TECButton *arrow, QRegion &reached) {
+        for (int i = 0; i < 50 && arrow->isVisible() && arrow->isEnabled(); ++i) {
+            Dwell(arrow, QPoint(arrow->width() / 2, arrow->height() / 2));
+            reached += Reachable(form);
+        }
+    };
+    QRegion reached = Reachable(form);
+    // Row by row: right to the end, one step down, back left to the start, and so on.
+    for (int row = 0; row < 50; ++row) {
+        dwellWhileUsable(row % 2 == 0 ? form.ECBScrollRight : form.ECBScrollLeft, reached);
+        if (!form.ECBScrollDown->isVisible() || !form.ECBScrollDown->isEnabled())
+            break;
+        Dwell(form.ECBScrollDown, QPoint(form.ECBScrollDown->width() / 2, form.ECBScrollDown->height() / 2));
+        reached += Reachable(form);
+    }
+    const QRegion missing = QRegion(1, 1, 799, 599) - reached;
+    EXPECT_TRUE(missing.isEmpty()) << "unreachable: " << missing.boundingRect().x() << "," << missing.boundingRect().y()
+                                   << " " << missing.boundingRect().width() << "x" << missing.boundingRect().height();
+    // Where the picture fits, no arrow takes room from it.
+    const bool fits = GetParam().width() >= 856 && GetParam().height() >= 713;
+    for (TECButton *arrow : {form.ECBScrollUp, form.ECBScrollDown, form.ECBScrollLeft, form.ECBScrollRight})
+        EXPECT_EQ(arrow->isVisible(), !fits);
+    // Back to the top left, the arrows that lead there are used up.
+    dwellWhileUsable(form.ECBScrollUp, reached);
+    dwellWhileUsable(form.ECBScrollLeft, reached);
+    EXPECT_EQ(form.PadOffset(), QPoint(0, 0));
+    EXPECT_EQ(form.ECDrawPad->pos(), QPoint(56, 56));
+}
+
+// A figure begun before the picture is moved ends where the second dwell lands on the moved
+// picture: the pad's points are picture pixels wherever the pad lies.
+class MainWindowOnSmallScreen : public ChooserFixture {};
+
+TEST_F(MainWindowOnSmallScreen, AFigureSpansAMoveOfThePicture)
+{
+    TfrmMain form;
+    QScreen *screen = TestScreens::PutOn(form, QSize(800, 600));
+    ASSERT_NE(screen, nullptr);
+    form.setGeometry(screen->geometry());
+    Activate(&form);
+    TECDrawPad *pad = form.ECDrawPad;
+    pad->PaintInfo.SetTool(ptLine);
+    pad->EyeMouseMove({}, 100, 100);
+    pad->Stare(unit);
+    Dwell(form.ECBScrollRight, QPoint(20, 20));
+    Dwell(form.ECBScrollDown, QPoint(20, 20));
+    ASSERT_EQ(form.PadOffset(), QPoint(113, 170));
+    pad->EyeMouseMove({}, 790, 590);
+    pad->Stare(unit);
+    const QImage &picture = pad->Paint().CurrentPicture();
+    EXPECT_EQ(QColor(picture.pixel(100, 100)), QColor(Qt::black));
+    EXPECT_EQ(QColor(picture.pixel(790, 590)), QColor(Qt::black));
+    EXPECT_EQ(QColor(picture.pixel(445, 345)), QColor(Qt::black));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, MainWindowOnScreen, ::testing::ValuesIn(TestScreens::Sizes()),
+                         [](const ::testing::TestParamInfo<QSize> &info) { return TestScreens::Name(info.param); });
 
 class MainWindow : public ChooserFixture {
 protected:

@@ -3,6 +3,7 @@
 #include "ChooserFixture.h"
 #include "TECButton.h"
 #include "TECTrackBar.h"
+#include "TestScreens.h"
 #include "TfrmNumber.h"
 
 #include <QLabel>
@@ -86,24 +87,64 @@ TEST_F(NumberChooser, StartBelowMinShowsAndReturnsMin)
     EXPECT_EQ(result, 1);
 }
 
-TEST_F(NumberChooser, LiesAlongTheBottomOfTheScreenAcrossItsWidth)
+class NumberChooserOnScreen : public NumberChooser, public ::testing::WithParamInterface<QSize> {};
+
+// The window as it is shown on each screen: along the bottom edge across the whole width, at
+// the designed height where the screen allows it and lower where it does not, with the message,
+// Take, help and every cell of the slider on the screen.
+TEST_P(NumberChooserOnScreen, LiesAlongTheBottomOfTheScreenWithEveryControlOnIt)
 {
+    QScreen *screen = TestScreens::PutOn(*form, GetParam());
+    ASSERT_NE(screen, nullptr);
+    const QRect s = screen->geometry();
     RecordingPreview preview;
+    QRect frame;
     QRect at;
     QString message;
     int lastRightEdge = 0;
+    std::vector<std::pair<const char *, QRect>> controls;
     Run(1, 25, 3, preview.Proc(), QStringLiteral("4.11"), [&] {
+        frame = form->frameGeometry();
         at = form->geometry();
         message = form->lblMessage->text();
         lastRightEdge = form->ECTrackBar->Cells().back().RightEdge;
+        for (const auto &[name, w] : std::initializer_list<std::pair<const char *, QWidget *>>{
+                 {"message", form->lblMessage}, {"Take", form->ECBTake}, {"help", form->ECBHelp},
+                 {"slider", form->ECTrackBar}}) {
+            EXPECT_TRUE(w->isVisible()) << name;
+            controls.push_back({name, QRect(w->mapToGlobal(QPoint(0, 0)), w->size())});
+        }
     });
-    const QRect s = form->screen()->geometry();
-    EXPECT_EQ(at.size(), QSize(s.width(), 749));
-    EXPECT_EQ(at.bottom(), s.bottom());
-    // The headless platform draws a fake two-pixel frame and may shift the client sideways.
-    EXPECT_LE(std::abs(at.x() - s.x()), 2);
+    EXPECT_TRUE(s.contains(frame)) << "frame " << frame.y() << " + " << frame.height();
+    EXPECT_EQ(frame.bottom(), s.bottom());
+    EXPECT_EQ(frame.left(), s.left());
+    EXPECT_EQ(frame.right(), s.right());
+    EXPECT_EQ(at.height(), std::min(749, s.height() - (frame.height() - at.height())));
+    for (const auto &[name, rect] : controls)
+        EXPECT_TRUE(s.contains(rect)) << name << " at " << rect.y() << " + " << rect.height();
     EXPECT_EQ(message, QStringLiteral("Please choose line width"));
-    EXPECT_EQ(lastRightEdge, s.width()) << "the slider's cells follow the window's width";
+    EXPECT_EQ(lastRightEdge, at.width()) << "the slider's cells follow the window's width";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, NumberChooserOnScreen, ::testing::ValuesIn(TestScreens::Sizes()),
+                         [](const ::testing::TestParamInfo<QSize> &info) { return TestScreens::Name(info.param); });
+
+TEST(NumberChooserPlace, FitsAnAreaAndTheFrameAWindowManagerAdds)
+{
+    struct Case {
+        QRect area;
+        QMargins frame;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {{0, 0, 1280, 1024}, {}, {0, 275, 1280, 749}},
+        {{0, 0, 800, 600}, {}, {0, 0, 800, 600}},
+        // A title bar of 20 and borders of 1: the frame ends at the area's foot.
+        {{0, 0, 800, 600}, {1, 20, 1, 1}, {1, 20, 798, 579}},
+        {{100, 30, 1024, 738}, {1, 20, 1, 1}, {101, 50, 1022, 717}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(TfrmNumber::PlaceOn(c.area, c.frame), c.expected) << c.area.width() << "x" << c.area.height();
 }
 
 TEST_F(NumberChooser, DwellOnTheSliderRedrawsThePreviewAndTakeReturnsIt)
