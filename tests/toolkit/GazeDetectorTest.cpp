@@ -170,8 +170,9 @@ TEST_F(GazeDetector, AGlanceAwayCostsAtMostItsOwnLengthALongerLookRestarts)
         ASSERT_GT(fired, 0) << c.away;
         EXPECT_LE(fired, c.latest) << "away " << c.away << " ms";
         EXPECT_GE(fired, 1200) << "away " << c.away << " ms";
-        if (c.away > TControlUnit::GlanceMs)
+        if (c.away > TControlUnit::GlanceMs) {
             EXPECT_GE(fired, 600 + c.away + 1200) << "a long look away restarts the dwell";
+        }
         EXPECT_EQ(FirstFire(b), -1) << "b was only glanced at";
         player.Sample(QPoint(395, 295)); // off both buttons, to end the case
         player.RunUntil(player.Now() + 2000);

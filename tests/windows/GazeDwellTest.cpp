@@ -199,8 +199,9 @@ TEST_F(GazeDwell, IntendedDwellsFireTheControlLookedAtInTime)
         }
         const double buttonGoal = c.Sigma <= 8 ? 0.99 : 0.95;
         EXPECT_GE(double(palette.Hits) / palette.Trials, buttonGoal) << "σ " << c.Sigma << " at " << c.Rate << " Hz";
-        if (c.Sigma <= 8)
+        if (c.Sigma <= 8) {
             EXPECT_GE(double(typing.Hits) / typing.Trials, 0.95) << "σ " << c.Sigma << " at " << c.Rate << " Hz";
+        }
         EXPECT_LE(palette.WrongFires, c.Sigma <= 8 ? 2 : 10);
     }
 }
