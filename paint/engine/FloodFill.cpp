@@ -267,6 +267,16 @@ private:
     }
 
     // Writes fill into the pixels whose bits are set, four pixels at a time.
+    // A row's last word may reach past the row's end (past the picture on its last row): its
+    // pixels are written one by one, and only those that were reached.
+    static void WriteEach(std::uint32_t *pixels, TWord word, std::uint32_t fill)
+    {
+        while (word) {
+            pixels[std::countr_zero(word)] = fill;
+            word &= word - 1;
+        }
+    }
+
     static void WritePart(std::uint32_t *pixels, TWord word, std::uint32_t fill)
     {
 #if defined(__SSE2__)
@@ -289,10 +299,7 @@ private:
             _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(m, value), _mm_andnot_si128(m, old)));
         }
 #else
-        while (word) {
-            pixels[std::countr_zero(word)] = fill;
-            word &= word - 1;
-        }
+        WriteEach(pixels, word, fill);
 #endif
     }
 
@@ -315,7 +322,10 @@ private:
                 const int base = k * WordBits;
                 left = std::min(left, base + std::countr_zero(word));
                 right = std::max(right, base + WordBits - 1 - std::countl_zero(word));
-                WritePart(row + base, word, fill);
+                if (base + WordBits <= FWidth)
+                    WritePart(row + base, word, fill);
+                else
+                    WriteEach(row + base, word, fill);
             }
             if (any) {
                 top = std::min(top, y);

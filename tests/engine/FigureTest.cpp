@@ -187,6 +187,25 @@ TEST(FloodFill, StopsAtANeighbourColourThatDiffersInOneBit)
     EXPECT_TRUE(image == before);
 }
 
+// Rows whose width is no multiple of the fill's 64-pixel words, in a buffer that ends where the
+// picture ends: the last word of every row, and of the last row above all, must touch nothing
+// past the row (the sanitizer build reports any read or write beyond the buffer).
+TEST(FloodFill, WidthsThatEndInTheMiddleOfAWordStayWithinTheRows)
+{
+    for (const int width : {800, 801, 863, 1, 63, 65}) {
+        const int height = 7;
+        std::vector<std::uint32_t> pixels(size_t(width) * height, 0xFFFFFFFFu);
+        // A wall across the middle row but for its last pixel: the fill turns at the row's end.
+        for (int x = 0; x + 1 < width; ++x)
+            pixels[size_t(3 * width + x)] = 0xFF000000u;
+        QImage image(reinterpret_cast<uchar *>(pixels.data()), width, height, width * 4, QImage::Format_RGB32);
+        const QImage expected = ReferenceFill(image.copy(), QPoint(0, 0), 0xFF00FF00u);
+        const QRect box = FloodFill(image, QPoint(0, 0), 0xFF00FF00u);
+        EXPECT_TRUE(image == expected) << "width " << width;
+        EXPECT_EQ(box, QRect(0, 0, width, height)) << "width " << width;
+    }
+}
+
 // Pictures on which a fill must follow long corridors, cross the borders of the fill's
 // 64-pixel words, and branch at every pixel; each is compared with the plain fill, and the box
 // the fill reports must be the box of the pixels it changed.
