@@ -40,7 +40,7 @@ TEST(CommandLine, HelpAndVersionAreFoundBeforeAnEndOfOptions)
 TEST(CommandLine, VersionIsTheProjectsDottedNumber)
 {
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+$")).match(TCommandLine::Version()).hasMatch())
-        << TCommandLine::Version();
+        << TCommandLine::Version().toStdString();
 }
 
 TEST(CommandLine, OperandsLeaveOutTheEndOfOptionsAndNameTheFirstUnknownOption)

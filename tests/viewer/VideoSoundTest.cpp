@@ -90,7 +90,7 @@ public:
         } else if (Installed("pipewire") && Installed("pipewire-pulse") && Installed("wireplumber")
                    && Installed("dbus-daemon") && Installed("pw-cli") && Installed("pw-metadata")) {
             FName = QStringLiteral("PipeWire");
-            FSocket = env.value(QStringLiteral("XDG_RUNTIME_DIR")) + QStringLiteral("/pulse/native");
+            FSocket = env.value(QStringLiteral("PULSE_RUNTIME_PATH")) + QStringLiteral("/native");
             FServer.start(QStringLiteral("sh"), {QStringLiteral("-c"), QString::fromLatin1(PipeWireServer)});
         } else {
             return QStringLiteral("neither pulseaudio nor PipeWire with pipewire-pulse and wireplumber (and "
