@@ -1,6 +1,7 @@
 #include "EyeControlSupport.h"
 
 #include "TControlUnit.h"
+#include "TOptions.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -22,6 +23,11 @@ void ChangeCursor(QWidget *control, int &shown, int cursor)
     shown = cursor;
     control->setCursor(ControlUnit->StareCursor(cursor));
     ControlUnit->Nudge();
+}
+
+bool ClicksIgnored()
+{
+    return Options && Options->IgnoreClicks;
 }
 
 } // namespace EyeControlSupport

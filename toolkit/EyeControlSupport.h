@@ -12,4 +12,8 @@ bool IsFormActive(const QWidget *control);
 // A nudge of the pointer one pixel right and back makes the desktop redraw the cursor.
 void ChangeCursor(QWidget *control, int &shown, int cursor);
 
+// The settings say mouse clicks fire nothing: the desktop's own dwell click would otherwise fire
+// every control a second time, after our dwell.
+bool ClicksIgnored();
+
 } // namespace EyeControlSupport

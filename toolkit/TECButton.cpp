@@ -142,3 +142,27 @@ void TECButton::enterEvent(QEnterEvent *event)
     EyeMouseMove(event->modifiers(), p.x(), p.y());
     QToolButton::enterEvent(event);
 }
+
+void TECButton::mousePressEvent(QMouseEvent *event)
+{
+    if (EyeControlSupport::ClicksIgnored())
+        event->accept();
+    else
+        QToolButton::mousePressEvent(event);
+}
+
+void TECButton::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (EyeControlSupport::ClicksIgnored())
+        event->accept();
+    else
+        QToolButton::mouseReleaseEvent(event);
+}
+
+void TECButton::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (EyeControlSupport::ClicksIgnored())
+        event->accept();
+    else
+        QToolButton::mouseDoubleClickEvent(event);
+}

@@ -5,7 +5,8 @@
 #include <QPointer>
 #include <QToolButton>
 
-// A push button that fires its OnStare when the pointer rests on it or when it is clicked.
+// A push button that fires its OnStare when the pointer rests on it or when it is clicked
+// (clicks only while the settings' IgnoreClicks is off).
 // Buttons of one parent with the same group index form an exclusive group with one button down.
 class TECButton : public QToolButton, public IEyeControl {
     Q_OBJECT
@@ -47,6 +48,10 @@ public:
 protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
+    // Swallowed when the settings say clicks fire nothing: neither fired nor pressed down.
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
     QPointer<QWidget> FPressOverlay;

@@ -101,7 +101,7 @@ void TECImage::enterEvent(QEnterEvent *event)
 
 void TECImage::mousePressEvent(QMouseEvent *event)
 {
-    FPressed = event->button() == Qt::LeftButton;
+    FPressed = event->button() == Qt::LeftButton && !EyeControlSupport::ClicksIgnored();
 }
 
 void TECImage::mouseReleaseEvent(QMouseEvent *event)

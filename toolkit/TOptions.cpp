@@ -146,6 +146,7 @@ void TOptions::Load()
     if (GazeFilterBeta < 0)
         GazeFilterBeta = DefaultGazeFilterBeta;
     DwellProgress = ReadInteger(ini, QStringLiteral("DwellProgress"), 1) != 0;
+    IgnoreClicks = ReadInteger(ini, QStringLiteral("IgnoreClicks"), 0) != 0;
 }
 
 bool TOptions::Save()

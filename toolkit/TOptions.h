@@ -41,6 +41,9 @@ public:
     double GazeFilterBeta = DefaultGazeFilterBeta;
     // Whether a ring at the look shows how far a dwell has come (0 turns it off).
     bool DwellProgress = true;
+    // Mouse clicks fire no control (1): for a user whose desktop also clicks where the look
+    // rests, which would fire every control twice. Kept only by hand in the file.
+    bool IgnoreClicks = false;
 
     static constexpr double DefaultGazeFilterCutoff = 0.5;
     static constexpr double DefaultGazeFilterBeta = 0.005;

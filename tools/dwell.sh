@@ -1,59 +1,121 @@
 #!/usr/bin/env bash
-# Installs what is missing (Debian 12, as root), builds both programs, then either starts
-# Dwellpaint ("run") or runs every test ("test").
+# Installs the Debian 12 packages that are missing, builds both programs, then either starts
+# Dwellpaint ("run") or runs every test ("test"). Only apt-get runs as root (through sudo when
+# the caller is not root); the build belongs to the user who runs the command.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$here/build"
+command=${1:-}
 
-packages=(
+# What building and running the programs needs. The build compiles the tests too, so GoogleTest
+# is among them.
+run_packages=(
   g++ cmake ninja-build pkg-config git
   qt6-base-dev qt6-multimedia-dev libgl-dev
   libjpeg62-turbo-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libcups2-dev libx11-dev libxfixes-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool ffmpeg pulseaudio
-  cups printer-driver-cups-pdf poppler-utils
+  libgtest-dev libgmock-dev
   fonts-liberation2 fonts-comic-neue
 )
 
-install_missing() {
-  local missing=()
-  for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-  done
-  if ((${#missing[@]})); then
-    if [ "$(id -u)" -ne 0 ]; then
-      echo "These Debian packages are missing; run this command as root to install them: ${missing[*]}" >&2
-      exit 1
-    fi
-    echo "Installing: ${missing[*]}"
-    apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# What only the tests need: an X server of their own and a pointer to move, a print server with
+# a PDF printer, video and sound tools, Google Benchmark.
+test_packages=(
+  libbenchmark-dev
+  xvfb xauth xdotool ffmpeg
+  cups printer-driver-cups-pdf poppler-utils
+)
+
+installed() {
+  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
+}
+
+# The sound test plays to a sound server of its own. A desktop with PipeWire serves it through
+# pipewire-pulse; pulseaudio is installed only where neither is, since on a desktop it would
+# take the place of PipeWire's sound server (pipewire-audio conflicts with it).
+if ! installed pulseaudio && ! installed pipewire-pulse; then
+  test_packages+=(pulseaudio)
+fi
+
+# Runs a command as root: directly for root, else through sudo.
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then
+    "$@"
+  else
+    sudo "$@"
   fi
 }
 
+install_missing() {
+  local missing=()
+  for p in "$@"; do
+    installed "$p" || missing+=("$p")
+  done
+  ((${#missing[@]})) || return 0
+  if [ "$(id -u)" -ne 0 ] && ! command -v sudo >/dev/null 2>&1; then
+    echo "These Debian packages are missing: ${missing[*]}" >&2
+    echo "Installing them needs root, and sudo is not installed. Install them as root:" >&2
+    echo "  su -c 'apt-get install ${missing[*]}'" >&2
+    echo "then run this command again as yourself." >&2
+    exit 1
+  fi
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "Installing with sudo (apt-get only): ${missing[*]}"
+  else
+    echo "Installing: ${missing[*]}"
+  fi
+  as_root apt-get update -qq
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# Dwellpaint reads and moves the pointer through X11 (XWayland in a Wayland session).
+check_display() {
+  [ -n "${DISPLAY:-}" ] && return 0
+  if [ -n "${WAYLAND_DISPLAY:-}" ]; then
+    echo "This Wayland session offers no X11 display (WAYLAND_DISPLAY is set, DISPLAY is not)." >&2
+    echo "Dwellpaint reads and moves the pointer through X11: turn XWayland on in your desktop's" >&2
+    echo "settings, or choose an X11 (Xorg) session when you log in, then run this command again." >&2
+  else
+    echo "There is no display to show Dwellpaint on (DISPLAY is not set)." >&2
+    echo "Start this command from a graphical session, or under a virtual one:" >&2
+    echo "  xvfb-run -a $0 run    (xvfb-run is in the Debian package xvfb)" >&2
+  fi
+  exit 1
+}
+
 build_all() {
+  if [ -e "$build" ] && [ ! -w "$build" ]; then
+    echo "$build belongs to another user (an earlier run as root?), so it cannot be built as $(id -un)." >&2
+    echo "Remove it and run this command again: sudo rm -rf '$build'" >&2
+    exit 1
+  fi
   cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build "$build" -j "$(nproc)"
 }
 
-case "${1:-}" in
+# Started through sudo: the packages are installed as root, everything else runs as the user
+# who called sudo, so that build/ stays theirs (cmake --install --prefix ~/.local needs that).
+as_caller() {
+  if [ "$(id -u)" -eq 0 ] && [ -n "${SUDO_USER:-}" ] && [ "$SUDO_USER" != root ]; then
+    exec sudo -u "$SUDO_USER" -H --preserve-env=DISPLAY,WAYLAND_DISPLAY,XAUTHORITY,XDG_RUNTIME_DIR \
+      "$here/tools/dwell.sh" "$command"
+  fi
+}
+
+case "$command" in
   run)
-    install_missing
+    check_display
+    install_missing "${run_packages[@]}"
+    as_caller
     build_all
-    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-      echo "Dwellpaint is built in $build/bin, but there is no display to show it on (DISPLAY is not set)." >&2
-      echo "Start it from a graphical session, or under a virtual one: xvfb-run -a $0 run" >&2
-      exit 1
-    fi
     cd "$build/bin"
-    # Reading and warping the global pointer needs X11 (XWayland under Wayland).
     exec env QT_QPA_PLATFORM=xcb ./dwellpaint
     ;;
   test)
-    install_missing
+    install_missing "${run_packages[@]}" "${test_packages[@]}"
+    as_caller
     build_all
     cd "$build"
     # Unit and widget tests run side by side; the end-to-end tests, which time real dwells, run alone.

@@ -253,21 +253,30 @@ void TfrmMenu::ECBOpenStare(QObject *)
 {
     if (QuerySaveChanges() && DrawPad && OpenDialog) {
         const QString name = OpenDialog(TRecentFolder::Or(Options ? Options->DefaultPath : QString()));
-        if (!name.isEmpty()) {
-            try {
-                DrawPad->Paint().LoadFromFile(name);
-                FileName = name;
-                FSaveFailed = false;
-                TRecentFolder::RememberFileOf(name);
-            } catch (const EPictureFile &e) {
-                AskUser(e.Kind() == EPictureFile::pfCannotOpen ? QStringLiteral("The file could not be opened!")
-                                                                : QStringLiteral("Unknown format of the file"),
-                        mbsOK, mkError, QString());
-            }
-            DrawPad->ShowCurrentPicture();
-        }
+        if (!name.isEmpty())
+            OpenPicture(name);
     }
     Finish();
+}
+
+bool TfrmMenu::OpenPicture(const QString &fileName)
+{
+    if (!DrawPad)
+        return false;
+    bool opened = false;
+    try {
+        DrawPad->Paint().LoadFromFile(fileName);
+        FileName = fileName;
+        FSaveFailed = false;
+        TRecentFolder::RememberFileOf(fileName);
+        opened = true;
+    } catch (const EPictureFile &e) {
+        AskUser(e.Kind() == EPictureFile::pfCannotOpen ? QStringLiteral("The file could not be opened!")
+                                                        : QStringLiteral("Unknown format of the file"),
+                mbsOK, mkError, QString());
+    }
+    DrawPad->ShowCurrentPicture();
+    return opened;
 }
 
 void TfrmMenu::ECBSaveStare(QObject *)

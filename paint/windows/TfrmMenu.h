@@ -51,6 +51,9 @@ public:
     // True when the picture holds work that no file has: changed since it was new, opened or
     // saved, or its last save failed.
     bool PictureChanged() const;
+    // Opens the picture file into the pad as Open does once a file is chosen, with the same
+    // error messages; also for a picture named on the command line. True when it was opened.
+    bool OpenPicture(const QString &fileName);
     // What Print prints: the picture as the pad shows it, raster marks included.
     QImage PrintedPicture() const;
 

@@ -1,5 +1,7 @@
 // Start of the paint program: the dwell detector, the settings, then the windows in their
-// fixed order; the main window comes first and stays until the program ends.
+// fixed order; the main window comes first and stays until the program ends. A picture named
+// on the command line (the file manager's "Open with") is opened as the menu's Open would.
+#include "TCommandLine.h"
 #include "TControlUnit.h"
 #include "TOptions.h"
 #include "TOpenFileListForm1.h"
@@ -14,11 +16,33 @@
 #include "TfrmTools.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QIcon>
 #include <QScreen>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+const char *const Help =
+    "Usage: dwellpaint [PICTURE]\n"
+    "A paint program operated by dwelling: every control fires when the pointer rests on it.\n"
+    "\n"
+    "  PICTURE        a JPEG (.jpg, .jpeg) or Windows bitmap (.bmp) file to open\n"
+    "  -h, --help     show this help and end\n"
+    "  -V, --version  show the version and end\n"
+    "\n"
+    "Settings: Dwellpaint.ini beside the program, or ~/.config/dwellpaint/Dwellpaint.ini\n"
+    "where the program folder cannot be written.\n";
+
+} // namespace
 
 int main(int argc, char **argv)
 {
+    // Answered before anything needs a display.
+    if (TCommandLine::Answer(argc, argv, QStringLiteral("dwellpaint"), QString::fromLatin1(Help)))
+        return 0;
+
     // Reading and warping the pointer needs X11 (under Wayland through XWayland).
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");
@@ -28,6 +52,15 @@ int main(int argc, char **argv)
     QIcon icon(QStringLiteral(":/icons/dwellpaint.png"));
     icon.addFile(QStringLiteral(":/icons/dwellpaint_48.png"));
     QApplication::setWindowIcon(icon);
+
+    QString unknownOption;
+    const QStringList pictures = TCommandLine::Operands(QApplication::arguments().mid(1), &unknownOption);
+    if (!unknownOption.isEmpty() || pictures.size() > 1) {
+        std::fprintf(stderr, "dwellpaint: %s\nTry 'dwellpaint --help' for more information.\n",
+                     unknownOption.isEmpty() ? "only one picture can be opened"
+                                             : qPrintable(QStringLiteral("unknown option ") + unknownOption));
+        return 2;
+    }
 
     ControlUnit = new TControlUnit();
     // Loads Dwellpaint.ini from the program folder and hands the dwell times to ControlUnit.
@@ -49,5 +82,13 @@ int main(int argc, char **argv)
     frmMain->setGeometry(frmMain->screen()->geometry());
     frmMain->show();
     frmMain->activateWindow();
+    if (!pictures.isEmpty()) {
+        // Kept absolute: Save writes back to it whatever the working folder is then.
+        const QString picture = QFileInfo(pictures.first()).absoluteFilePath();
+        QTimer::singleShot(0, frmMenu, [picture] {
+            frmMenu->DrawPad = frmMain->ECDrawPad;
+            frmMenu->OpenPicture(picture);
+        });
+    }
     return app.exec();
 }

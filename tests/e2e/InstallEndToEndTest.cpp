@@ -71,7 +71,8 @@ QMap<QString, QString> DesktopEntry(const QString &path)
     return keys;
 }
 
-// Exec splits at blanks outside double quotes.
+// Exec splits at blanks outside double quotes; a field code (%f) with no file to fill in
+// drops out, as the launcher leaves it out.
 QStringList ExecWords(const QString &exec)
 {
     QStringList words;
@@ -89,7 +90,21 @@ QStringList ExecWords(const QString &exec)
     }
     if (!word.isEmpty())
         words << word;
+    words.removeIf([](const QString &w) { return w.size() == 2 && w.startsWith(QLatin1Char('%')); });
     return words;
+}
+
+// How many pixels of the screen have exactly this colour.
+int CountOnScreen(const XDesktop &desktop, QSize screen, QColor colour)
+{
+    const QImage shot = desktop.Grab(QRect(QPoint(0, 0), screen)).convertToFormat(QImage::Format_RGB32);
+    int count = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(shot.constScanLine(y));
+        for (int x = 0; x < shot.width(); ++x)
+            count += (line[x] & 0xffffff) == (colour.rgb() & 0xffffff);
+    }
+    return count;
 }
 
 class InstalledPrograms : public ::testing::Test {
@@ -139,6 +154,11 @@ TEST_F(InstalledPrograms, LayOutOneProgramFolderWithDesktopEntriesAndIcons)
         EXPECT_EQ(entry.value(QStringLiteral("Path")), programDir) << "the help path resolves from there";
         EXPECT_EQ(ExecWords(entry.value(QStringLiteral("Exec"))).value(0), programDir + QLatin1Char('/') + name);
         EXPECT_EQ(entry.value(QStringLiteral("Icon")), name);
+        if (name == QLatin1String("dwellpaint")) {
+            // The file manager offers it for pictures and hands over the file.
+            EXPECT_EQ(entry.value(QStringLiteral("MimeType")), QStringLiteral("image/jpeg;image/bmp;"));
+            EXPECT_TRUE(entry.value(QStringLiteral("Exec")).endsWith(QStringLiteral(" %f")));
+        }
         for (const char *size : {"48x48", "256x256"}) {
             const QString icon = prefix.filePath(QStringLiteral("share/icons/hicolor/%1/apps/%2.png").arg(QLatin1String(size), name));
             QImage picture(icon);
@@ -210,6 +230,44 @@ TEST_F(InstalledPrograms, HelpButtonOfTheMainWindowOpensTheInstalledViewerAtItsT
     }
     EXPECT_FALSE(windows.trimmed().isEmpty()) << "the help viewer shows no window";
     EXPECT_TRUE(QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid))) << "the help viewer ended at once";
+}
+
+// `dwellpaint pics/x.BMP` typed in a terminal: the starter changes to the program folder, so
+// the picture must reach the program by a name that does not depend on the working folder.
+TEST_F(InstalledPrograms, StarterOpensAPictureNamedRelativeToTheCallersFolder)
+{
+    const QSize screen = ScreenSize();
+    ASSERT_TRUE(screen.isValid());
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    ASSERT_TRUE(QDir(work.path()).mkpath(QStringLiteral("pics")));
+    const QColor colour(201, 37, 163); // in no window of the programs
+    QImage picture(400, 300, QImage::Format_RGB32);
+    picture.fill(colour);
+    ASSERT_TRUE(picture.save(work.filePath(QStringLiteral("pics/x.BMP")), "BMP"));
+
+    // No raster marks over the picture.
+    QFile ini(programDir + QStringLiteral("/Dwellpaint.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Dwellpaint]\r\nRasterWidth=0\r\n");
+    ini.close();
+
+    paint.setProcessChannelMode(QProcess::ForwardedChannels);
+    paint.setWorkingDirectory(work.path());
+    paint.start(prefix.filePath(QStringLiteral("bin/dwellpaint")), {QStringLiteral("pics/x.BMP")});
+    ASSERT_TRUE(paint.waitForStarted(10000));
+
+    // The picture shows on the pad (a little of it may lie under the pointer or the edge).
+    QElapsedTimer clock;
+    clock.start();
+    int shown = 0;
+    const int enough = 400 * 300 * 9 / 10;
+    while ((shown = CountOnScreen(desktop, screen, colour)) < enough && clock.elapsed() < 20000)
+        QThread::msleep(100);
+    EXPECT_GE(shown, enough) << "the picture named on the command line is not shown";
+    const QList<qint64> pids = ProcessesOf(programDir + QStringLiteral("/dwellpaint"));
+    ASSERT_EQ(pids.size(), 1);
+    EXPECT_EQ(Arguments(pids.first()).mid(1), QStringList{work.filePath(QStringLiteral("pics/x.BMP"))});
 }
 
 } // namespace

@@ -3,10 +3,13 @@
 #include "TControlUnit.h"
 #include "TECButton.h"
 #include "TECImage.h"
+#include "TOptions.h"
 #include "TWindowWatch.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -89,6 +92,64 @@ TEST_F(DwellControls, ClickHandlerSetByTheWindowRunsInWatchModeToo)
     unit->WatchMode = true;
     QTest::mouseClick(key, Qt::LeftButton);
     EXPECT_EQ(clicks, 1);
+}
+
+// A user whose desktop clicks where the look rests would fire every control twice: with
+// IgnoreClicks=1 in the settings a click (single or double) fires, presses and sets down
+// nothing, while a dwell still fires.
+TEST_F(DwellControls, WithIgnoreClicksSetClicksFireNothingButDwellsDo)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile ini(dir.filePath(QStringLiteral("Dwellpaint.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    // The detector of the test keeps its plain dwell: no gaze filter, no progress ring.
+    ini.write("[Dwellpaint]\nIgnoreClicks=1\nGazeFilterCutoff=0\nDwellProgress=0\n");
+    ini.close();
+    TOptions options(ini.fileName());
+    TOptions *const saved = Options;
+    Options = &options;
+
+    auto *image = new CountingImage(&window);
+    image->setGeometry(10, 10, 100, 50);
+    auto *button = new TECButton(&window);
+    auto *other = new TECButton(&window);
+    button->setGeometry(10, 100, 80, 40);
+    other->setGeometry(100, 100, 80, 40);
+    for (TECButton *b : {button, other})
+        b->SetGroupIndex(1);
+    other->SetDown(true);
+    int fired = 0;
+    button->OnStare = [&](QObject *) { ++fired; };
+    auto *key = new TECButton(&window);
+    key->setGeometry(200, 100, 80, 40);
+    int keyClicks = 0;
+    key->OnClick = [&](QObject *) { ++keyClicks; };
+    window.show();
+    QApplication::setActiveWindow(&window);
+
+    QTest::mouseClick(image, Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseDClick(image, Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTest::mouseDClick(button, Qt::LeftButton);
+    QTest::mouseClick(key, Qt::LeftButton);
+    EXPECT_EQ(image->stares, 0);
+    EXPECT_EQ(fired, 0);
+    EXPECT_EQ(keyClicks, 0) << "a window's own click handler runs on a click too";
+    EXPECT_FALSE(button->Down()) << "a click sets a grouped button down";
+    EXPECT_TRUE(other->Down());
+
+    button->EyeMouseMove({}, 5, 5);
+    pointer->pos = button->mapToGlobal(QPoint(5, 5));
+    unit->TimerTick();
+    unit->TimerTick();
+    EXPECT_EQ(fired, 1) << "a dwell no longer fires";
+
+    // Off again: clicks fire as before.
+    options.IgnoreClicks = false;
+    QTest::mouseClick(image, Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_EQ(image->stares, 1);
+    Options = saved;
 }
 
 TEST_F(DwellControls, CursorChangeNudgesThePointerOnceAndNotForTheSameId)

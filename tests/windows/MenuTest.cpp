@@ -432,6 +432,53 @@ TEST_F(Menu, OpenLoadsThePictureAndRemembersItsName)
     EXPECT_TRUE(asked.isEmpty());
 }
 
+// A picture named on the command line: opened as Open opens a chosen file, its ending in any
+// letter case, with Open's messages and no question before it.
+TEST_F(Menu, OpenPictureTakesEveryEndingInAnyCaseWithOpensMessages)
+{
+    struct Case {
+        const char *File;
+        const char *Format; // null: no picture written
+        QByteArray Content;
+        const char *Message; // null: opened
+    };
+    const Case cases[] = {
+        {"CAMERA.JPG", "JPEG", {}, nullptr},
+        {"photo.Jpeg", "JPEG", {}, nullptr},
+        {"drawing.BMP", "BMP", {}, nullptr},
+        {"gone.jpg", nullptr, {}, "The file could not be opened!"},
+        {"words.JPG", nullptr, "just some words", "Unknown format of the file"},
+        {"words.bmp", nullptr, "just some words", "Unknown format of the file"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.File);
+        const QString file = QString::fromLatin1(c.File);
+        pad.Paint().NewPicture();
+        pad.ShowCurrentPicture();
+        menu.FileName.clear();
+        asked.clear();
+        askedKinds.clear();
+        if (c.Format)
+            WritePicture(file, QSize(800, 600), c.Format);
+        else if (!c.Content.isEmpty())
+            Touch(file, c.Content);
+        answers = {maOK};
+        const bool opened = menu.OpenPicture(Path(file));
+        EXPECT_EQ(opened, c.Message == nullptr);
+        if (c.Message) {
+            EXPECT_EQ(asked, QStringList{QString::fromLatin1(c.Message)});
+            EXPECT_EQ(askedKinds.front().Kind, mkError);
+            EXPECT_TRUE(menu.FileName.isEmpty());
+            EXPECT_EQ(pad.Paint().CurrentPicture().pixel(0, 10), qRgb(255, 255, 255));
+        } else {
+            EXPECT_TRUE(asked.isEmpty());
+            EXPECT_EQ(menu.FileName, Path(file));
+            EXPECT_LT(qGray(pad.Paint().CurrentPicture().pixel(2, 10)), 40) << "the picture was not loaded";
+            EXPECT_TRUE(pad.Paint().Unchanged());
+        }
+    }
+}
+
 struct TOpenFailCase {
     const char *Name;
     const char *File;

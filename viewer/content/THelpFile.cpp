@@ -2,6 +2,7 @@
 
 #include "TfrmMsg.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -475,6 +476,15 @@ THelpFile LoadHelpFile(const QString &FileName, const QString &Folder, const THe
     }
     file.close();
     return ParseHelpFile(data, Folder, report);
+}
+
+QString LocateHelpFile(const QString &FileName, const QString &ProgramFolder)
+{
+    if (FileName.isEmpty() || QFileInfo(FileName).isAbsolute() || QFileInfo::exists(FileName)
+        || ProgramFolder.isEmpty())
+        return FileName;
+    const QString beside = QDir(ProgramFolder).filePath(FileName);
+    return QFileInfo::exists(beside) ? beside : FileName;
 }
 
 THelpText *FindHelpText(const QString &Number, THelpText *First)

@@ -39,6 +39,11 @@ THelpFile LoadHelpFile(const QString &FileName, const QString &Folder, const THe
 // The same from bytes already in memory.
 THelpFile ParseHelpFile(const QByteArray &Data, const QString &Folder, const THelpMessageSink &Report = {});
 
+// The content file to load for FileName as given on the command line: a relative name that is
+// not found from the working folder is looked for in ProgramFolder too, so the viewer started
+// from anywhere finds its help. Otherwise FileName unchanged (its errors name it as given).
+QString LocateHelpFile(const QString &FileName, const QString &ProgramFolder);
+
 // From First along Next, the first text whose Number equals Number exactly.
 THelpText *FindHelpText(const QString &Number, THelpText *First);
 // From Text itself along Next (Forward) or Prev, the first text that has a page file.

@@ -1,7 +1,9 @@
 // Start of the help viewer: the dwell detector, the settings (only the dwell times are used
 // here; the viewer never writes them), then the main window, which loads the help content file
 // named on the command line, the chooser and the video window.
+#include "TCommandLine.h"
 #include "TControlUnit.h"
+#include "THelpFile.h"
 #include "TOptions.h"
 #include "TfrmChooseHelpText.h"
 #include "TVideoFrm.h"
@@ -12,8 +14,26 @@
 #include <QIcon>
 #include <QScreen>
 
+namespace {
+
+const char *const Help =
+    "Usage: dwellguide [CONTENTFILE [TOPIC]]\n"
+    "The help viewer of Dwellpaint, operated by dwelling.\n"
+    "\n"
+    "  CONTENTFILE    the help content file, e.g. help/englisch.txt; a relative name not found\n"
+    "                 from the working folder is looked for in the program's folder\n"
+    "  TOPIC          the chapter number of the page to open, e.g. 3.5\n"
+    "  -h, --help     show this help and end\n"
+    "  -V, --version  show the version and end\n";
+
+} // namespace
+
 int main(int argc, char **argv)
 {
+    // Answered before anything needs a display.
+    if (TCommandLine::Answer(argc, argv, QStringLiteral("dwellguide"), QString::fromLatin1(Help)))
+        return 0;
+
     // Reading and warping the pointer needs X11 (under Wayland through XWayland).
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");
@@ -28,7 +48,10 @@ int main(int argc, char **argv)
     Options = new TOptions();
 
     // [help file [topic]]: split at blanks by the shell, as given.
-    TfrmMain window(QApplication::arguments().mid(1));
+    QStringList arguments = QApplication::arguments().mid(1);
+    if (!arguments.isEmpty())
+        arguments[0] = LocateHelpFile(arguments[0], ProgramFolder());
+    TfrmMain window(arguments);
     frmChooseHelpText = new TfrmChooseHelpText(&window);
     // The one video window, reused for every video.
     auto *video = new TVideoFrm(&window);

@@ -3,7 +3,9 @@
 #include "FileFixture.h"
 #include "THelpFile.h"
 
+#include <QDir>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
 #include <random>
@@ -453,6 +455,40 @@ TEST_F(HelpFileLoad, FindIndexEntryFindsWhereThePrefixWouldStand)
         }
     }
     EXPECT_EQ(CountIndexEntries(nullptr), 0);
+}
+
+// The content file named on the command line: a relative name not found from the working
+// folder is taken from the program folder, so a viewer started from elsewhere finds its help.
+TEST(HelpFileLocation, ARelativeNameMissingHereIsLookedForInTheProgramFolder)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QDir dir(root.path());
+    ASSERT_TRUE(dir.mkpath(QStringLiteral("program/help")) && dir.mkpath(QStringLiteral("here/local")));
+    for (const char *file : {"program/help/englisch.txt", "here/local/own.txt", "program/local/own.txt"}) {
+        dir.mkpath(QFileInfo(dir.filePath(QLatin1String(file))).path());
+        QFile f(dir.filePath(QLatin1String(file)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << file;
+    }
+    const QString program = dir.filePath(QStringLiteral("program"));
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.filePath(QStringLiteral("here"))));
+    struct Case {
+        QString Given;
+        QString Folder;
+        QString Expected;
+    };
+    const Case cases[] = {
+        {QStringLiteral("help/englisch.txt"), program, program + QStringLiteral("/help/englisch.txt")},
+        {QStringLiteral("local/own.txt"), program, QStringLiteral("local/own.txt")}, // found here first
+        {QStringLiteral("help/missing.txt"), program, QStringLiteral("help/missing.txt")}, // named as given
+        {dir.filePath(QStringLiteral("help/englisch.txt")), program, dir.filePath(QStringLiteral("help/englisch.txt"))},
+        {QStringLiteral("help/englisch.txt"), QString(), QStringLiteral("help/englisch.txt")},
+        {QString(), program, QString()},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(LocateHelpFile(c.Given, c.Folder).toStdString(), c.Expected.toStdString()) << c.Given.toStdString();
+    QDir::setCurrent(before);
 }
 
 } // namespace

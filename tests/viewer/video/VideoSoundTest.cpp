@@ -5,19 +5,140 @@
 
 #include <QAudioSink>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QMediaDevices>
 #include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 // The sound path needs a real sound output. The test starts a sound server of its own with
 // one silent output and runs its checks in a child process pointed at that server: the
-// process's audio back end connects once, so it cannot be pointed elsewhere afterwards.
+// process's audio back end connects once, so it cannot be pointed elsewhere afterwards. The
+// server is pulseaudio where it is installed, else PipeWire with its PulseAudio service (a
+// desktop with pipewire-audio cannot have pulseaudio); with neither the test is skipped.
 
 namespace {
 
 constexpr char ChildMark[] = "DWELL_VIDEO_SOUND_CHILD";
+
+bool Installed(const char *program)
+{
+    return !QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty();
+}
+
+// PipeWire, its session manager (which makes the silent sink the default one and links the
+// streams to it) and its PulseAudio service, on a private D-Bus, all ended with the shell.
+const char PipeWireServer[] = R"(
+R=$XDG_RUNTIME_DIR
+dbus-daemon --session --nofork --nopidfile --address="unix:path=$R/bus" & d=$!
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$R/bus"
+n=0; while [ ! -S "$R/bus" ] && [ $n -lt 200 ]; do sleep 0.05; n=$((n+1)); done
+pipewire & p=$!
+n=0; while [ ! -S "$R/pipewire-0" ] && [ $n -lt 200 ]; do sleep 0.05; n=$((n+1)); done
+wireplumber & w=$!
+pipewire-pulse & q=$!
+trap 'kill $q $w $p $d 2>/dev/null; wait; exit 0' TERM INT
+wait
+)";
+
+// A private sound server with one silent output named "dwelltest"; stopped with the object.
+class TestSoundServer {
+public:
+    explicit TestSoundServer(const QString &folder) : FFolder(folder) {}
+    ~TestSoundServer()
+    {
+        if (FServer.state() == QProcess::NotRunning)
+            return;
+        FServer.terminate();
+        if (!FServer.waitForFinished(10000)) {
+            FServer.kill();
+            FServer.waitForFinished(5000);
+        }
+    }
+
+    // Empty when it serves at Socket(), else why it could not be started.
+    QString Start()
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"HOME", "XDG_RUNTIME_DIR", "PULSE_RUNTIME_PATH"}) {
+            const QString path = FFolder + QLatin1Char('/') + QString::fromLatin1(name);
+            if (!QDir().mkpath(path))
+                return QStringLiteral("cannot create ") + path;
+            QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            env.insert(QString::fromLatin1(name), path);
+        }
+        env.insert(QStringLiteral("PIPEWIRE_RUNTIME_DIR"), env.value(QStringLiteral("XDG_RUNTIME_DIR")));
+        env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        env.remove(QStringLiteral("PULSE_SERVER"));
+        FServer.setProcessEnvironment(env);
+        FServer.setProcessChannelMode(QProcess::MergedChannels);
+
+        // DWELL_SOUND_SERVER=pipewire tries PipeWire where both are installed.
+        const bool pipeWireAsked = qEnvironmentVariable("DWELL_SOUND_SERVER") == QLatin1String("pipewire");
+        if (Installed("pulseaudio") && !pipeWireAsked) {
+            FName = QStringLiteral("pulseaudio");
+            FSocket = FFolder + QStringLiteral("/native");
+            FServer.start(QStringLiteral("pulseaudio"),
+                          {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
+                           QStringLiteral("--disable-shm=yes"), QStringLiteral("--log-target=stderr"),
+                           QStringLiteral("-L"), QStringLiteral("module-null-sink sink_name=dwelltest"),
+                           QStringLiteral("-L"),
+                           QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=%1").arg(FSocket)});
+        } else if (Installed("pipewire") && Installed("pipewire-pulse") && Installed("wireplumber")
+                   && Installed("dbus-daemon") && Installed("pw-cli") && Installed("pw-metadata")) {
+            FName = QStringLiteral("PipeWire");
+            FSocket = env.value(QStringLiteral("PULSE_RUNTIME_PATH")) + QStringLiteral("/native");
+            FServer.start(QStringLiteral("sh"), {QStringLiteral("-c"), QString::fromLatin1(PipeWireServer)});
+        } else {
+            return QStringLiteral("neither pulseaudio nor PipeWire with pipewire-pulse and wireplumber (and "
+                                  "dbus-daemon) is installed");
+        }
+        if (!FServer.waitForStarted(10000))
+            return FName + QStringLiteral(" could not be run: ") + FServer.errorString();
+        if (!QTest::qWaitFor([&] { return QFileInfo::exists(FSocket) || FServer.state() == QProcess::NotRunning; }, 15000)
+            || FServer.state() != QProcess::Running)
+            return FName + QStringLiteral(" did not start: ") + QString::fromLocal8Bit(FServer.readAll());
+        if (FName == QLatin1String("PipeWire")) {
+            // The silent output; the session manager makes it the default one.
+            if (Tool(env, QStringLiteral("pw-cli"),
+                     {QStringLiteral("create-node"), QStringLiteral("adapter"),
+                      QStringLiteral("{ factory.name=support.null-audio-sink node.name=dwelltest "
+                                     "media.class=Audio/Sink object.linger=true audio.position=[FL FR] }")})
+                    .isNull())
+                return QStringLiteral("PipeWire's silent output could not be made");
+            if (!QTest::qWaitFor([&] {
+                    return Tool(env, QStringLiteral("pw-metadata"), {QStringLiteral("0"), QStringLiteral("default.audio.sink")})
+                        .contains("dwelltest");
+                }, 10000))
+                return QStringLiteral("PipeWire's session manager did not make the silent output the default: ")
+                    + QString::fromLocal8Bit(FServer.readAll());
+        }
+        return QString();
+    }
+
+    const QString &Socket() const { return FSocket; }
+
+private:
+    // The output of a tool run against the server; null when it failed.
+    static QByteArray Tool(const QProcessEnvironment &env, const QString &program, const QStringList &arguments)
+    {
+        QProcess tool;
+        tool.setProcessEnvironment(env);
+        tool.start(program, arguments);
+        if (!tool.waitForFinished(10000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
+            return QByteArray();
+        const QByteArray out = tool.readAllStandardOutput();
+        return out.isNull() ? QByteArray("") : out;
+    }
+
+    QString FFolder;
+    QString FName;
+    QString FSocket;
+    QProcess FServer;
+};
 
 void ChildChecks()
 {
@@ -83,56 +204,28 @@ TEST(VideoSound, PlaysPausesAndStopsOnTheDefaultOutput)
         ChildChecks();
         return;
     }
-    if (QStandardPaths::findExecutable(QStringLiteral("pulseaudio")).isEmpty())
-        GTEST_SKIP() << "the pulseaudio sound server is not installed (Debian package pulseaudio), so "
-                        "there is no sound output to play to";
 
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString socket = dir.filePath(QStringLiteral("native"));
-    QProcessEnvironment serverEnv = QProcessEnvironment::systemEnvironment();
-    for (const char *folder : {"HOME", "XDG_RUNTIME_DIR", "PULSE_RUNTIME_PATH"}) {
-        const QString path = dir.filePath(QString::fromLatin1(folder));
-        ASSERT_TRUE(QDir().mkpath(path));
-        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        serverEnv.insert(QString::fromLatin1(folder), path);
-    }
-    QProcess server;
-    server.setProcessEnvironment(serverEnv);
-    server.setProcessChannelMode(QProcess::MergedChannels);
-    server.start(QStringLiteral("pulseaudio"),
-                 {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
-                  QStringLiteral("--disable-shm=yes"), QStringLiteral("--log-target=stderr"),
-                  QStringLiteral("-L"), QStringLiteral("module-null-sink sink_name=dwelltest"),
-                  QStringLiteral("-L"), QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=%1").arg(socket)});
-    ASSERT_TRUE(server.waitForStarted(10000));
-    const bool up = QTest::qWaitFor([&] { return QFileInfo::exists(socket) || server.state() == QProcess::NotRunning; }, 10000)
-        && server.state() == QProcess::Running;
+    TestSoundServer server(dir.path());
+    const QString problem = server.Start();
+    if (!problem.isEmpty())
+        GTEST_SKIP() << "no sound server to play to could be started: " << problem.toStdString();
 
-    QString childOutput;
-    int childExit = -1;
-    if (up) {
-        QProcess child;
-        QProcessEnvironment childEnv = QProcessEnvironment::systemEnvironment();
-        childEnv.insert(QString::fromLatin1(ChildMark), QStringLiteral("1"));
-        childEnv.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + socket);
-        childEnv.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        child.setProcessEnvironment(childEnv);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=VideoSound.PlaysPausesAndStopsOnTheDefaultOutput")});
-        if (!child.waitForFinished(120000))
-            child.kill();
-        child.waitForFinished(5000);
-        childOutput = QString::fromLocal8Bit(child.readAll());
-        childExit = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
-    }
-    server.terminate();
-    if (!server.waitForFinished(5000)) {
-        server.kill();
-        server.waitForFinished(5000);
-    }
-    ASSERT_TRUE(up) << "the sound server did not start: " << server.readAll().toStdString();
+    QProcess child;
+    QProcessEnvironment childEnv = QProcessEnvironment::systemEnvironment();
+    childEnv.insert(QString::fromLatin1(ChildMark), QStringLiteral("1"));
+    childEnv.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + server.Socket());
+    childEnv.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(childEnv);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=VideoSound.PlaysPausesAndStopsOnTheDefaultOutput")});
+    if (!child.waitForFinished(120000))
+        child.kill();
+    child.waitForFinished(5000);
+    const QString childOutput = QString::fromLocal8Bit(child.readAll());
+    const int childExit = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
     EXPECT_EQ(childExit, 0) << childOutput.toStdString();
     EXPECT_TRUE(childOutput.contains(QStringLiteral("[  PASSED  ] 1 test"))) << childOutput.toStdString();
 }
