@@ -377,7 +377,9 @@ TEST_F(GazeByDwelling, LeavingTheVideoDoesNotTurnThePage)
     const QPoint play(361 + (screen.width() - 361 - 145) / 2 + 72, screen.height() - 63 + 7 + 24);
     ASSERT_TRUE(GazeDwellAndSee(play, kVideo, true)) << "play video";
     const QRect video = desktop.WindowRect(kVideo);
-    const QPoint exit = video.topLeft() + QPoint(8 + 624 + 84, std::max(0, video.height() - 81) + 8 + 32);
+    // The 801 px button panel lies at 8, 616, lifted onto a low screen and moved left on a narrow one.
+    const QPoint panel(std::max(0, std::min(8, video.width() - 801)), std::min(616, video.height() - 81));
+    const QPoint exit = video.topLeft() + panel + QPoint(624 + 84, 8 + 32);
     ASSERT_TRUE(GazeDwellAndSee(exit, kVideo, false)) << "Exit";
     EXPECT_TRUE(RestsWithoutFiring()) << "look-again cursor seen: " << lookAgainSeen;
     EXPECT_EQ(TextLines(desktop.Grab(page)), 1) << "the page turned under a resting look";

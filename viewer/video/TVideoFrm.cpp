@@ -208,6 +208,9 @@ void TVideoFrm::ArrangeControls()
     // to the bottom edge and lie over the picture.
     if (Panel1->y() + Panel1->height() > H)
         Panel1->move(Panel1->x(), qMax(0, H - Panel1->height()));
+    // On a screen as narrow as the panel, its margin gives way so Exit stays whole.
+    if (Panel1->x() + Panel1->width() > W)
+        Panel1->move(qMax(0, W - Panel1->width()), Panel1->y());
     Panel1->raise();
 }
 

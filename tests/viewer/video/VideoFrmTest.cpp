@@ -131,8 +131,8 @@ TEST_P(VideoFrmPlaces, CentresVideoAndButtons)
         EXPECT_FALSE(frm.Animate1->geometry().intersects(frm.Panel1->geometry())) << "the buttons hide the video";
         for (TECButton *button : {frm.ECPlay, frm.ECStop, frm.ECExit}) {
             const QRect onScreen(button->mapTo(&frm, QPoint(0, 0)), button->size());
-            EXPECT_TRUE(QRect(0, 0, c.screenW, c.screenH).contains(onScreen.center()))
-                << button->text().toStdString() << " cannot be reached";
+            EXPECT_TRUE(QRect(0, 0, c.screenW, c.screenH).contains(onScreen))
+                << button->text().toStdString() << " is not whole on the screen";
         }
     }, &ran);
     EXPECT_TRUE(ran);
@@ -143,8 +143,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // 800 wide or less: the design place, with the buttons lifted onto a low screen and
         // the video as large as the room above them allows.
-        PlaceCase{800, 600, 320, 240, {657, 493}, {8, 8}, {8, 519}},
-        PlaceCase{800, 700, 320, 240, {784, 588}, {8, 8}, {8, 616}},
+        // The panel is 801 wide: its left margin gives way so that Exit stays whole.
+        PlaceCase{800, 600, 320, 240, {657, 493}, {8, 8}, {0, 519}},
+        PlaceCase{800, 700, 320, 240, {784, 588}, {8, 8}, {0, 616}},
         PlaceCase{1024, 768, 320, 240, {800, 600}, {112, 34}, {112, 644}},
         PlaceCase{1280, 1024, 320, 240, {800, 600}, {240, 162}, {240, 772}},
         // The help's own videos are 480 x 360.
