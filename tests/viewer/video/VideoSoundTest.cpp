@@ -9,6 +9,10 @@
 #include <QFileInfo>
 #include <QMediaDevices>
 #include <QProcess>
+#include <csignal>
+#include <cstring>
+#include <string>
+#include <sys/prctl.h>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -75,6 +79,9 @@ public:
         env.remove(QStringLiteral("PULSE_SERVER"));
         FServer.setProcessEnvironment(env);
         FServer.setProcessChannelMode(QProcess::MergedChannels);
+        // The server goes with the test, however the test ends (killed after its time limit,
+        // or crashed), not only through the destructor.
+        FServer.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
 
         // DWELL_SOUND_SERVER=pipewire tries PipeWire where both are installed.
         const bool pipeWireAsked = qEnvironmentVariable("DWELL_SOUND_SERVER") == QLatin1String("pipewire");
@@ -221,11 +228,19 @@ TEST(VideoSound, PlaysPausesAndStopsOnTheDefaultOutput)
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--gtest_filter=VideoSound.PlaysPausesAndStopsOnTheDefaultOutput")});
-    if (!child.waitForFinished(120000))
+    child.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    const bool inTime = child.waitForFinished(120000);
+    if (!inTime)
         child.kill();
     child.waitForFinished(5000);
     const QString childOutput = QString::fromLocal8Bit(child.readAll());
-    const int childExit = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
-    EXPECT_EQ(childExit, 0) << childOutput.toStdString();
+    // How it ended tells a crash (and its signal) from a hang.
+    std::string ended = "exited with code " + std::to_string(child.exitCode());
+    if (!inTime)
+        ended = "was killed after 120 s without an end";
+    else if (child.exitStatus() == QProcess::CrashExit)
+        ended = "crashed with signal " + std::to_string(child.exitCode()) + " (" + strsignal(child.exitCode()) + ")";
+    EXPECT_TRUE(inTime && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0)
+        << "the checks' process " << ended << ":\n" << childOutput.toStdString();
     EXPECT_TRUE(childOutput.contains(QStringLiteral("[  PASSED  ] 1 test"))) << childOutput.toStdString();
 }
