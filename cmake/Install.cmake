@@ -27,6 +27,8 @@ add_custom_target(dwellhelp ALL DEPENDS ${DWELL_HELP_COPIES} ${PROGRAM_DIR}/welc
 
 # --- install ---------------------------------------------------------------------------------
 install(TARGETS dwellpaint dwellguide RUNTIME DESTINATION ${DWELL_INSTALL_PROGRAM_DIR})
+# Dwellguide's video player, loaded from beside it on the first video.
+install(TARGETS dwellguide-video LIBRARY DESTINATION ${DWELL_INSTALL_PROGRAM_DIR})
 install(FILES ${DWELL_HELP_FILES} DESTINATION ${DWELL_INSTALL_PROGRAM_DIR}/help)
 install(FILES ${DWELL_HELP_SOURCE}/welcome.rtf DESTINATION ${DWELL_INSTALL_PROGRAM_DIR})
 

@@ -142,7 +142,8 @@ protected:
 
 TEST_F(InstalledPrograms, LayOutOneProgramFolderWithDesktopEntriesAndIcons)
 {
-    for (const char *file : {"dwellpaint", "dwellguide", "welcome.rtf", "help/englisch.txt", "help/main_window.rtf"})
+    for (const char *file : {"dwellpaint", "dwellguide", "dwellguide-video.so", "welcome.rtf", "help/englisch.txt",
+                             "help/main_window.rtf"})
         EXPECT_TRUE(QFileInfo(programDir + QLatin1Char('/') + QLatin1String(file)).isFile()) << file;
     EXPECT_TRUE(QFileInfo(programDir + QStringLiteral("/dwellpaint")).isExecutable());
 

@@ -28,6 +28,10 @@ bool TestProgramFolder::AddProgram(const QString &source, const QString &name)
 
 bool TestProgramFolder::AddBuiltProgram(const QString &name)
 {
+    // The help viewer's video player lies beside it.
+    if (name == QLatin1String("dwellguide") &&
+        !AddProgram(BuildPrograms() + QStringLiteral("/dwellguide-video.so"), QStringLiteral("dwellguide-video.so")))
+        return false;
     return AddProgram(BuildPrograms() + QLatin1Char('/') + name, name);
 }
 

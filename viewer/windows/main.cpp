@@ -1,12 +1,12 @@
 // Start of the help viewer: the dwell detector, the settings (only the dwell times are used
 // here; the viewer never writes them), then the main window, which loads the help content file
-// named on the command line, the chooser and the video window.
+// named on the command line, and the chooser; the video player is loaded with the first video.
 #include "TCommandLine.h"
 #include "TControlUnit.h"
 #include "THelpFile.h"
 #include "TOptions.h"
 #include "TfrmChooseHelpText.h"
-#include "TVideoFrm.h"
+#include "TVideoPlayerModule.h"
 #include "TfmHelpView.h"
 #include "TfrmMain.h"
 
@@ -53,9 +53,7 @@ int main(int argc, char **argv)
         arguments[0] = LocateHelpFile(arguments[0], ProgramFolder());
     TfrmMain window(arguments);
     frmChooseHelpText = new TfrmChooseHelpText(&window);
-    // The one video window, reused for every video.
-    auto *video = new TVideoFrm(&window);
-    window.HelpView->PlayVideo = [video](const QString &fileName) { video->Execute(fileName); };
+    window.HelpView->PlayVideo = [&window](const QString &fileName) { TVideoPlayerModule::Play(&window, fileName); };
     // Without a window manager a maximise request changes nothing: cover the screen.
     window.setGeometry(window.screen()->geometry());
     window.show();
