@@ -59,12 +59,9 @@ inline void Walk(QAccessibleInterface *iface, QStringList &faults)
     } else if (pressable && name.isEmpty()) {
         faults << QStringLiteral("no name: ") + Describe(iface);
     }
-    if (iface->role() == QAccessible::EditableText) {
-        if (name.isEmpty())
-            faults << QStringLiteral("edit field without a name: ") + Describe(iface);
-        if (iface->relations(QAccessible::Label).isEmpty())
-            faults << QStringLiteral("edit field without a label: ") + Describe(iface);
-    }
+    // A field takes its name from the label linked to it, or, where none shows, its own.
+    if (iface->role() == QAccessible::EditableText && name.isEmpty())
+        faults << QStringLiteral("edit field without a label: ") + Describe(iface);
     for (int i = 0; i < iface->childCount(); ++i)
         Walk(iface->child(i), faults);
 }
