@@ -21,12 +21,12 @@ QAccessibleInterface *DwellControlFactory(const QString &, QObject *object)
     return control ? new TECAccessible(widget, control) : nullptr;
 }
 
-// A caption's mnemonic marks are no part of what it says.
+// A caption's mnemonic marks are no part of what it says; "&&" shows one ampersand.
 QString WithoutMnemonics(QString text)
 {
     for (int i = 0; i < text.size(); ++i)
         if (text[i] == QLatin1Char('&'))
-            text.remove(i, 1);
+            text.remove(i, 1); // the character after it stays, an ampersand too
     return text;
 }
 

@@ -129,6 +129,9 @@ TEST_F(AccessibleControls, NameIsTheGivenOneElseTheCaptionWithoutMnemonic)
 {
     button->setText(QStringLiteral("&Cancel"));
     EXPECT_EQ(Of(button)->text(QAccessible::Name), QStringLiteral("Cancel"));
+    // The keyboard's ampersand key.
+    button->setText(QStringLiteral("&&"));
+    EXPECT_EQ(Of(button)->text(QAccessible::Name), QStringLiteral("&"));
     button->setAccessibleName(QStringLiteral("Cancel the colour"));
     EXPECT_EQ(Of(button)->text(QAccessible::Name), QStringLiteral("Cancel the colour"));
 }

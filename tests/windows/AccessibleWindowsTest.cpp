@@ -48,6 +48,11 @@ std::unique_ptr<QWidget> MessageBox()
     return msg;
 }
 
+void PrintTo(const TWindowCase &c, std::ostream *os)
+{
+    *os << c.Name;
+}
+
 const TWindowCase kWindows[] = {
     {"MainWindow", Make<TfrmMain>},
     {"ToolsPalette", Make<TfrmTools>},

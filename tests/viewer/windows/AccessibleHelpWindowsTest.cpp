@@ -72,6 +72,11 @@ void Chooser(const QString &file, QSize screen, const std::function<void(QWidget
     chooser.Execute(many->Items);
 }
 
+void PrintTo(const TWindowCase &c, std::ostream *os)
+{
+    *os << c.Name;
+}
+
 const TWindowCase kWindows[] = {
     {"Contents", MainWindow(nullptr)},
     {"Index", MainWindow(&TfrmMain::ECBIndexStare)},
