@@ -12,6 +12,10 @@ Exit status: 0 done, 1 not within the time, 2 the button offers no press action,
 """
 import sys
 import time
+import warnings
+
+# The binding marks get_action_name deprecated, yet offers no other name than the localised one.
+warnings.filterwarnings("ignore", category=DeprecationWarning)
 
 try:
     import gi
@@ -73,7 +77,7 @@ def main():
             if button is not None:
                 names = []
                 if "Action" in button.get_interfaces():
-                    names = [Atspi.Action.get_name(button, i).lower() for i in range(button.get_n_actions())]
+                    names = [button.get_action_name(i).lower() for i in range(button.get_n_actions())]
                 if "press" not in names:
                     print(f"{sys.argv[3]!r} offers no press action: {names}", file=sys.stderr)
                     return 2
