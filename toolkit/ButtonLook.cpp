@@ -34,6 +34,9 @@ void ShowCaption(TECButton *button, const QString &caption, int pixelSize)
 
 void ShowHelpGlyph(TECButton *button)
 {
+    // The glyph says nothing to assistive technology.
+    if (button->accessibleName().isEmpty())
+        button->setAccessibleName(QStringLiteral("Help"));
     const QPixmap glyph(QStringLiteral(":/glyphs/help.png"));
     if (glyph.isNull()) {
         ShowCaption(button, QStringLiteral("?"), std::max(12, button->height() * 3 / 5));

@@ -1,6 +1,7 @@
 #include "TECButton.h"
 
 #include "EyeControlSupport.h"
+#include "TECAccessible.h"
 #include "TControlUnit.h"
 
 #include <QButtonGroup>
@@ -43,6 +44,7 @@ QButtonGroup *GroupOf(QWidget *parent, int index)
 
 TECButton::TECButton(QWidget *parent) : QToolButton(parent)
 {
+    TECAccessible::Install();
     setMouseTracking(true);
     // Dwell buttons never take the keyboard focus: Space or Enter must not fire a button the
     // user never looked at.

@@ -1,6 +1,7 @@
 #include "TECImage.h"
 
 #include "EyeControlSupport.h"
+#include "TECAccessible.h"
 #include "TControlUnit.h"
 
 #include <QMouseEvent>
@@ -9,6 +10,7 @@
 
 TECImage::TECImage(QWidget *parent) : QWidget(parent)
 {
+    TECAccessible::Install();
     setMouseTracking(true);
     OnStare = [this](QObject *sender) { Stare(sender); };
     OnClick = [this](QObject *sender) { EyeClick(sender); };

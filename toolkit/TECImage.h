@@ -26,6 +26,9 @@ public:
     TNotifyEvent OnClick;
     bool CheckHorizontal = false;
     bool WatchButton = false;
+    // What a dwell does depends on where on the image it rests (the picture, a palette):
+    // assistive technology is offered no press, which has no place.
+    bool PickByPlace = false;
 
     TECCursorStyle CursorStyle() const { return FCursorStyle; }
     // Shows the new style's normal cursor at once.

@@ -100,6 +100,8 @@ TKbrd::TKbrd(QWidget *owner) : QDialog(owner)
 
     Txtfld = new QLineEdit(this);
     Txtfld->setObjectName(QStringLiteral("Txtfld"));
+    // No label shows it: the text typed is all the window is about.
+    Txtfld->setAccessibleName(QStringLiteral("Text"));
     Txtfld->setFocusPolicy(Qt::ClickFocus);
     Txtfld->setFont(ButtonLook::BoldSans(24));
     Txtfld->setGeometry(10, 10, 1004, kTextHeight);

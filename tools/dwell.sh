@@ -21,11 +21,13 @@ run_packages=(
 )
 
 # What only the tests need: an X server of their own and a pointer to move, a print server with
-# a PDF printer, video and sound tools, Google Benchmark.
+# a PDF printer, video and sound tools, Google Benchmark, a session bus and the accessibility bus
+# with the introspection data a Python client reaches it through.
 test_packages=(
   libbenchmark-dev
   xvfb xauth xdotool ffmpeg
   cups printer-driver-cups-pdf poppler-utils
+  dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
 )
 
 installed() {

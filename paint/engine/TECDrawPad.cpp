@@ -20,6 +20,8 @@ TECDrawPad::TECDrawPad(QWidget *parent)
     : TECImage(parent), PaintInfo(this), FPaint(std::make_unique<TPaint>())
 {
     SetCursorStyle(ecsEye);
+    // A dwell draws where it rests.
+    PickByPlace = true;
     ShowCurrentPicture();
 }
 

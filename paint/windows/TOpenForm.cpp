@@ -59,6 +59,7 @@ TOpenForm::TOpenForm(QWidget *parent) : TCentredDialog(parent)
     Label1->setGeometry(16, 12, 200, 24);
     Edit1 = new QLineEdit(this);
     Edit1->setGeometry(16, 40, 591, 36);
+    Label1->setBuddy(Edit1);
     ECButton3 = MakeButton(this, QStringLiteral("Select a file..."), QRect(16, 88, 342, 65));
     ECButton7 = MakeButton(this, QStringLiteral("Watch"), QRect(16, 172, 112, 65));
     ECButton8 = MakeButton(this, QStringLiteral("Work"), QRect(136, 172, 112, 65));

@@ -58,6 +58,11 @@ TSaveForm::TSaveForm(QWidget *parent) : TCentredDialog(parent)
     Edit2 = new QLineEdit(this);
     Edit2->setGeometry(16, 124, 488, 36);
     ECButton2 = MakeButton(this, QStringLiteral("Keyboard"), QRect(512, 114, 112, 56));
+    // For assistive technology: the fields by their labels, the two keyboards by their fields.
+    Label1->setBuddy(Edit1);
+    Label2->setBuddy(Edit2);
+    ECButton1->setAccessibleName(QStringLiteral("Keyboard for the filename"));
+    ECButton2->setAccessibleName(QStringLiteral("Keyboard for the save path"));
     ECButton3 = MakeButton(this, QStringLiteral("Choose a path"), QRect(16, 186, 230, 65));
     ECButton4 = MakeButton(this, QStringLiteral("Choose file type"), QRect(256, 186, 230, 65));
     ECBHelp = new TECButton(this);

@@ -93,6 +93,9 @@ void TfrmColor::FormCreate()
     // Sideways movement over the palette restarts the dwell too, so the colour picked is the
     // one the pointer rests on.
     ECIColor->CheckHorizontal = true;
+    // The colour picked is the one looked at.
+    ECIColor->PickByPlace = true;
+    ECIColor->setAccessibleName(QStringLiteral("Colour palette"));
     ECIColor->OnStare = [this](QObject *s) { ColorStare(s); };
     ECBTransparent->OnStare = [this](QObject *s) { TransparentStare(s); };
     ECBCancel->OnStare = [this](QObject *s) { CancelStare(s); };

@@ -1,6 +1,7 @@
 #include "TfrmMain.h"
 
 #include "ButtonLook.h"
+#include "ColourName.h"
 #include "StartHelp.h"
 #include "TControlUnit.h"
 #include "TECButton.h"
@@ -71,12 +72,14 @@ TfrmMain::TfrmMain(QWidget *parent) : QWidget(parent, Qt::Window | Qt::Frameless
     // The pad lies below the strips: they overlap its first row and column by one pixel.
     ECDrawPad = new TECDrawPad(this);
     ECDrawPad->move(PadLeft, PadTop);
+    ECDrawPad->setAccessibleName(QStringLiteral("Picture"));
 
     panMenu = MakePanel(this);
     ECIMenu = new TECCenteredImage(panMenu);
     ECIMenu->SetPicture(QImage(QStringLiteral(":/banners/menu.png")).convertToFormat(QImage::Format_RGB32));
     ECIMenu->SetCursorStyle(ecsHand);
     ECIMenu->OnStare = [this](QObject *s) { ECIMenuStare(s); };
+    ECIMenu->setAccessibleName(QStringLiteral("Menu"));
     ECBWatch = MakeCaptionButton(panMenu, QStringLiteral("Watch"));
     ECBWatch->SetGroupIndex(1);
     ECBWatch->SetDown(true);
@@ -90,6 +93,7 @@ TfrmMain::TfrmMain(QWidget *parent) : QWidget(parent, Qt::Window | Qt::Frameless
     ECITools->SetPicture(QImage(QStringLiteral(":/banners/tools.png")).convertToFormat(QImage::Format_RGB32));
     ECITools->SetCursorStyle(ecsHand);
     ECITools->OnStare = [this](QObject *s) { ECIToolsStare(s); };
+    ECITools->setAccessibleName(QStringLiteral("Tools"));
 
     panBottom = MakePanel(this);
     ECBHold = MakeCaptionButton(panBottom, QStringLiteral("Hold"));
@@ -126,6 +130,11 @@ TfrmMain::TfrmMain(QWidget *parent) : QWidget(parent, Qt::Window | Qt::Frameless
     ECBScrollRight->OnStare = [this](QObject *s) { ECBScrollRightStare(s); };
     for (TECButton *arrow : {ECBScrollUp, ECBScrollDown, ECBScrollLeft, ECBScrollRight})
         arrow->setFont(ButtonLook::BoldFont(font(), kArrowPixels));
+    // The arrows' glyphs say nothing to assistive technology.
+    ECBScrollUp->setAccessibleName(QStringLiteral("Scroll up"));
+    ECBScrollDown->setAccessibleName(QStringLiteral("Scroll down"));
+    ECBScrollLeft->setAccessibleName(QStringLiteral("Scroll left"));
+    ECBScrollRight->setAccessibleName(QStringLiteral("Scroll right"));
     // Where both bars show, the corner between them is ground, not picture.
     panCorner = MakePanel(this);
 
@@ -344,6 +353,9 @@ void TfrmMain::RefreshStatus(QObject *)
     ButtonLook::FitCaption(lblStatus, kFontPixels);
     DrawSwatch(FForecolor, imForecolor, info.Pen->Color);
     DrawSwatch(FBackcolor, imBackcolor, info.Brush->Color, info.Brush->Style == bsClear);
+    imForecolor->setAccessibleName(QStringLiteral("Edge colour: ") + ColourName(info.Pen->Color));
+    imBackcolor->setAccessibleName(QStringLiteral("Fill colour: ") +
+                                   (info.Brush->Style == bsClear ? QStringLiteral("transparent") : ColourName(info.Brush->Color)));
     if (info.Tool == ptWatch)
         ECBWatch->SetDown(true);
     else

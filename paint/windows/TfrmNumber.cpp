@@ -47,6 +47,8 @@ TfrmNumber::TfrmNumber(QWidget *parent) : QDialog(parent)
     ECTrackBar = new TECTrackBar(this);
     // Cursor id 1 as designed; the dwell detector keeps it up to date from here on.
     ECTrackBar->setCursor(ControlUnit->StareCursor(crStareHand));
+    // The question names the number the slider chooses.
+    lblMessage->setBuddy(ECTrackBar);
 
     ECBTake = new TECButton(this);
     ButtonLook::ShowCaption(ECBTake, QStringLiteral("Take"), 19);

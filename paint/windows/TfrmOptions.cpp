@@ -106,6 +106,12 @@ TfrmOptions::TfrmOptions(QWidget *parent) : QDialog(parent, Qt::Tool)
         QLineEdit **where = &target;
         downButton = arrow(down, QRect(420, top, 56, 56), where, [size] { return -size(); });
         upButton = arrow(up, QRect(486, top, 56, 56), where, size);
+        // For assistive technology: the field by its label, the arrows by what they change.
+        l->setBuddy(target);
+        QString what = caption;
+        what.chop(1);
+        downButton->setAccessibleName(QStringLiteral("Lower ") + what.toLower());
+        upButton->setAccessibleName(QStringLiteral("Raise ") + what.toLower());
     };
     numberRow(28, QStringLiteral("Fixation dwell time:"), txtFixtime, stepSize, Label1, ECBFixDown, ECBFixUp);
     numberRow(88, QStringLiteral("Fixation warn time:"), txt2ndPhase, stepSize, Label2, ECB2ndDown, ECB2ndUp);
@@ -130,6 +136,11 @@ TfrmOptions::TfrmOptions(QWidget *parent) : QDialog(parent, Qt::Tool)
     Label8 = label(QStringLiteral("Default filename:"), QRect(30, 554, 160, 28));
     txtFilename = field(QRect(190, 550, 300, 36));
     ECBFileKey = button(QStringLiteral("Keyboard"), QRect(500, 540, 210, 56), [this] { ECBFileKeyStare(nullptr); });
+    Label7->setBuddy(txtPath);
+    Label8->setBuddy(txtFilename);
+    ECBPathKey->setAccessibleName(QStringLiteral("Keyboard for the default path"));
+    ECBPathDlg->setAccessibleName(QStringLiteral("Choose the default path"));
+    ECBFileKey->setAccessibleName(QStringLiteral("Keyboard for the default filename"));
 
     ECBWatch = button(QStringLiteral("Watch"), QRect(10, 616, 110, 65), [this] { ECBWatchStare(nullptr); });
     ECBWork = button(QStringLiteral("Work"), QRect(126, 616, 110, 65), [this] { ECBWorkStare(nullptr); });

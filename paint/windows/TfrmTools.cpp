@@ -2,6 +2,7 @@
 #include "RunModal.h"
 
 #include "ButtonLook.h"
+#include "ColourName.h"
 #include "SpecialColors.h"
 #include "StartHelp.h"
 #include "TControlUnit.h"
@@ -17,6 +18,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <algorithm>
+#include <utility>
 
 TfrmTools *frmTools = nullptr;
 
@@ -120,6 +122,20 @@ TfrmTools::TfrmTools(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Framele
     ECBBackColorTool = MakeGlyphButton(this, QStringLiteral("tool_pipette_fill"), QStringLiteral("Fill"));
     ECIFrontColor = MakeSwatch(this);
     ECIBackColor = MakeSwatch(this);
+    // Until a picture's colours and width are shown.
+    ECIPenSize->setAccessibleName(QStringLiteral("Line width"));
+    ECIFrontColor->setAccessibleName(QStringLiteral("Edge colour"));
+    ECIBackColor->setAccessibleName(QStringLiteral("Fill colour"));
+
+    // What the glyphs show, in the help's words, for assistive technology.
+    const std::pair<TECButton *, const char *> names[] = {
+        {ECBWatch, "Watch"},         {ECBCircle, "Circle"},      {ECBEllipse, "Ellipse"},
+        {ECBLine, "Line"},           {ECBPolyLine, "Polyline"},  {ECBSquare, "Square"},
+        {ECBRect, "Rectangle"},      {ECBText, "Text"},          {ECBPolygon, "Polygon"},
+        {ECBRubber, "Eraser"},       {ECBFill, "Flood fill"},    {ECBForeColorTool, "Edge colour pipette"},
+        {ECBBackColorTool, "Fill colour pipette"}};
+    for (const auto &[button, name] : names)
+        button->setAccessibleName(QString::fromLatin1(name));
 
     FToolButtons = {{{ECBWatch, ptWatch},
                      {ECBCircle, ptCircle},
@@ -246,9 +262,12 @@ void TfrmTools::FormShow()
     const TPaintInfo &info = DrawPad->PaintInfo;
     DrawSwatch(ECIFrontColor, info.Pen->Color);
     DrawSwatch(ECIBackColor, info.Brush->Color);
+    ECIFrontColor->setAccessibleName(QStringLiteral("Edge colour: ") + ColourName(info.Pen->Color));
+    ECIBackColor->setAccessibleName(QStringLiteral("Fill colour: ") + ColourName(info.Brush->Color));
     QImage pen(200, 100, QImage::Format_RGB32);
     DrawLineWidth(info.Pen->Width, pen);
     ECIPenSize->SetPicture(pen);
+    ECIPenSize->setAccessibleName(QStringLiteral("Line width: %1").arg(info.Pen->Width));
     ToolButton(info.Tool)->SetDown(true);
 }
 

@@ -52,7 +52,7 @@ run_script() {
 }
 installed_packages() { grep -o 'apt-get uid=[0-9]* install .*' "$log" | sed 's/.*--no-install-recommends //'; }
 
-everything="g++ cmake ninja-build pkg-config git qt6-base-dev qt6-multimedia-dev libgl-dev libjpeg62-turbo-dev libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev libcups2-dev libx11-dev libxfixes-dev libgtest-dev libgmock-dev fonts-liberation2 fonts-comic-neue libbenchmark-dev xvfb xauth xdotool ffmpeg cups printer-driver-cups-pdf poppler-utils pulseaudio"
+everything="g++ cmake ninja-build pkg-config git qt6-base-dev qt6-multimedia-dev libgl-dev libjpeg62-turbo-dev libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev libcups2-dev libx11-dev libxfixes-dev libgtest-dev libgmock-dev fonts-liberation2 fonts-comic-neue libbenchmark-dev xvfb xauth xdotool ffmpeg cups printer-driver-cups-pdf poppler-utils dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0 pulseaudio"
 ln -s "$(command -v sed)" "$root/bin/sed"
 
 case_name="Wayland without X11 stops before installing or building"

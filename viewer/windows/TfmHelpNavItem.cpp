@@ -90,6 +90,8 @@ void TfmHelpNavItem::ShowText(THelpText *Text)
         return;
     lblSpace->resize(Text->Level * 5, RowHeight);
     lblTitle->setText(Text->Number() + QStringLiteral(". ") + Text->Title());
+    // The row's arrow goes where its title says.
+    ECBGo->setAccessibleName(lblTitle->text());
     if (PathItem)
         SetGlyph(imUp);
     else
@@ -105,6 +107,7 @@ void TfmHelpNavItem::ShowIndexEntry(TIndex *Entry)
         return;
     lblSpace->resize(5, RowHeight);
     lblTitle->setText(Entry->KeywordText());
+    ECBGo->setAccessibleName(lblTitle->text());
     SetGlyph(imRight);
     Arrange();
 }

@@ -67,6 +67,12 @@ TfmHelpNavigator::TfmHelpNavigator(QWidget *parent) : QFrame(parent)
     ECBScrollDown =
         GlyphButton(panScrollDown, QStringLiteral(":/glyphs/scroll_down_wide.png"), QStringLiteral("ECBScrollDown"));
     ECBScrollDown->OnStare = [this](QObject *s) { ECBScrollDownStare(s); };
+    // For assistive technology: the glyphs and "KeyB" say too little, and no label shows the
+    // field's name.
+    ECBScrollUp->setAccessibleName(QStringLiteral("Scroll list up"));
+    ECBScrollDown->setAccessibleName(QStringLiteral("Scroll list down"));
+    ECBKeyboard->setAccessibleName(QStringLiteral("Keyboard"));
+    txtIndexWord->setAccessibleName(QStringLiteral("Keyword"));
 
     panTop->hide();
     panScrollUp->hide();

@@ -56,6 +56,8 @@ TfmHelpView::TfmHelpView(QWidget *parent) : QFrame(parent)
 {
     Edit1 = new QLineEdit(QStringLiteral("Edit1"), this);
     Edit1->setGeometry(0, -24, 40, 24);
+    // It holds the keyboard focus out of sight for the page, and is the page to a screen reader.
+    Edit1->setAccessibleName(QStringLiteral("Page"));
 
     RxRichEdit = new QTextEdit(this);
     RxRichEdit->setObjectName(QStringLiteral("RxRichEdit"));
@@ -65,6 +67,7 @@ TfmHelpView::TfmHelpView(QWidget *parent) : QFrame(parent)
     RxRichEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     RxRichEdit->setFrameShape(QFrame::NoFrame);
     RxRichEdit->setGeometry(PageLeft, 0, 100, MinPageHeight);
+    RxRichEdit->setAccessibleName(QStringLiteral("Page"));
 
     panTop = WhitePanel(this);
     lblTitle = new QLabel(panTop);
@@ -103,6 +106,11 @@ TfmHelpView::TfmHelpView(QWidget *parent) : QFrame(parent)
     ECBNextText = ViewButton(panBrowseButtons, QStringLiteral("ECBNextText"));
     SetGlyph(ECBNextText, QStringLiteral(":/glyphs/arrow_right.png"), QSize(40, 40));
     ECBNextText->OnStare = [this](QObject *s) { ECBNextTextStare(s); };
+    // The glyphs say nothing to assistive technology.
+    ECBScrollUp->setAccessibleName(QStringLiteral("Scroll up"));
+    ECBScrollDown->setAccessibleName(QStringLiteral("Scroll down"));
+    ECBPrevText->setAccessibleName(QStringLiteral("Previous page"));
+    ECBNextText->setAccessibleName(QStringLiteral("Next page"));
     ECBPrevText->setEnabled(false);
     ECBNextText->setEnabled(false);
 
