@@ -28,31 +28,69 @@ add_custom_target(dwellhelp ALL DEPENDS ${DWELL_HELP_COPIES} ${PROGRAM_DIR}/welc
 # --- install ---------------------------------------------------------------------------------
 install(TARGETS dwellpaint dwellguide RUNTIME DESTINATION ${DWELL_INSTALL_PROGRAM_DIR})
 # Dwellguide's video player, loaded from beside it on the first video.
-install(TARGETS dwellguide-video LIBRARY DESTINATION ${DWELL_INSTALL_PROGRAM_DIR})
+install(TARGETS dwellguide-video LIBRARY DESTINATION ${DWELL_INSTALL_PROGRAM_DIR}/modules)
 install(FILES ${DWELL_HELP_FILES} DESTINATION ${DWELL_INSTALL_PROGRAM_DIR}/help)
 install(FILES ${DWELL_HELP_SOURCE}/welcome.rtf DESTINATION ${DWELL_INSTALL_PROGRAM_DIR})
 
+# Icons: the scalable one and the usual sizes, all drawn by tools/draw_icons.py.
 foreach(program dwellpaint dwellguide)
-  install(FILES ${CMAKE_SOURCE_DIR}/resources/icons/${program}.png
-          DESTINATION share/icons/hicolor/256x256/apps)
-  install(FILES ${CMAKE_SOURCE_DIR}/resources/icons/${program}_48.png
-          DESTINATION share/icons/hicolor/48x48/apps RENAME ${program}.png)
+  install(FILES ${CMAKE_SOURCE_DIR}/packaging/icons/${program}.svg DESTINATION share/icons/hicolor/scalable/apps)
+  foreach(size 16 22 24 32 48 64 128 256)
+    install(FILES ${CMAKE_SOURCE_DIR}/packaging/icons/${size}x${size}/${program}.png
+            DESTINATION share/icons/hicolor/${size}x${size}/apps)
+  endforeach()
 endforeach()
+
+# Manual pages and the changelog, compressed as distributions ship them (-n: no time stamp, so
+# that the same sources give the same package).
+set(DWELL_COMPRESSED)
+foreach(source packaging/man/dwellpaint.1 packaging/man/dwellguide.1 packaging/changelog)
+  get_filename_component(name ${source} NAME)
+  set(packed ${CMAKE_BINARY_DIR}/packaging/${name}.gz)
+  add_custom_command(OUTPUT ${packed}
+                     COMMAND sh -c "gzip -9nc \"$1\" >\"$2\"" sh ${CMAKE_SOURCE_DIR}/${source} ${packed}
+                     DEPENDS ${CMAKE_SOURCE_DIR}/${source} VERBATIM)
+  list(APPEND DWELL_COMPRESSED ${packed})
+endforeach()
+add_custom_target(dwellcompressed ALL DEPENDS ${DWELL_COMPRESSED})
+install(FILES ${CMAKE_BINARY_DIR}/packaging/dwellpaint.1.gz ${CMAKE_BINARY_DIR}/packaging/dwellguide.1.gz
+        DESTINATION share/man/man1)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/changelog.gz ${CMAKE_SOURCE_DIR}/packaging/copyright
+        DESTINATION share/doc/dwellpaint)
+
+# AppStream: screenshots must be public web addresses, and the help's screenshots
+# (help/src/shots) have none of their own. Where they are published, give the address of that
+# folder and the metadata names four of them; without one it names none.
+set(DWELL_SCREENSHOT_URL "" CACHE STRING
+    "Public web address of the folder holding the help's screenshots (help/src/shots), for the AppStream metadata")
+set(DWELL_METAINFO_SCREENSHOTS "")
+if(DWELL_SCREENSHOT_URL)
+  string(REGEX REPLACE "/+$" "" shots "${DWELL_SCREENSHOT_URL}")
+  string(APPEND DWELL_METAINFO_SCREENSHOTS "  <screenshots>\n")
+  foreach(shot "main_window:The main window with the drawing pad, MENU and TOOLS"
+               "rectangle:A rectangle drawn by dwelling on its two corners"
+               "colour_chooser:Choosing a colour by dwelling on it"
+               "help_window:The help viewer Dwellguide")
+    string(REPLACE ":" ";" shot "${shot}")
+    list(GET shot 0 file)
+    list(GET shot 1 caption)
+    set(kind "")
+    if(file STREQUAL "main_window")
+      set(kind " type=\"default\"")
+    endif()
+    string(APPEND DWELL_METAINFO_SCREENSHOTS
+           "    <screenshot${kind}>\n      <caption>${caption}</caption>\n"
+           "      <image>${shots}/${file}.png</image>\n    </screenshot>\n")
+  endforeach()
+  string(APPEND DWELL_METAINFO_SCREENSHOTS "  </screenshots>\n")
+endif()
+set(DWELL_METAINFO ${CMAKE_BINARY_DIR}/packaging/dwellpaint.metainfo.xml)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/dwellpaint.metainfo.xml.in ${DWELL_METAINFO} @ONLY)
+install(FILES ${DWELL_METAINFO} DESTINATION share/metainfo)
 
 # The desktop entries and the command-line starters name the program folder by its absolute
 # path, which is known only at install time (`cmake --install --prefix` may change it), so they
-# are written then. DESTDIR is where the files go, never part of the paths written into them.
-install(CODE "
-  set(program_dir \"\${CMAKE_INSTALL_PREFIX}/${DWELL_INSTALL_PROGRAM_DIR}\")
-  set(root \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
-  foreach(program dwellpaint dwellguide)
-    set(PROGRAM_DIR \"\${program_dir}\")
-    configure_file(\"${CMAKE_SOURCE_DIR}/packaging/\${program}.desktop.in\"
-                   \"\${root}/share/applications/\${program}.desktop\" @ONLY)
-    message(STATUS \"Installing: \${root}/share/applications/\${program}.desktop\")
-    configure_file(\"${CMAKE_SOURCE_DIR}/packaging/starter.sh.in\" \"\${root}/bin/\${program}\" @ONLY
-                   FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
-                                    WORLD_READ WORLD_EXECUTE)
-    message(STATUS \"Installing: \${root}/bin/\${program}\")
-  endforeach()
-")
+# are written then, and installed with file(INSTALL), which lists them in install_manifest.txt.
+install(CODE "set(DWELL_SOURCE_DIR \"${CMAKE_SOURCE_DIR}\")
+set(DWELL_INSTALL_PROGRAM_DIR \"${DWELL_INSTALL_PROGRAM_DIR}\")")
+install(SCRIPT ${CMAKE_SOURCE_DIR}/cmake/InstallStarters.cmake)

@@ -2,8 +2,8 @@
 """Draws every picture that is compiled into dwellpaint and dwellguide.
 
 Run it from anywhere:  /usr/bin/python3 tools/draw_resources.py
-It rewrites the PNG files under resources/ (cursors, banners, glyphs, icons,
-pictures). The build uses only the PNG files; this script exists so that the
+It rewrites the PNG files under resources/ (cursors, banners, glyphs,
+pictures); the program icons are drawn by tools/draw_icons.py. The build uses only the PNG files; this script exists so that the
 pictures can be changed and redrawn consistently.
 
 Most pictures are drawn as vector shapes at four times their size and scaled
@@ -777,58 +777,6 @@ def palette_picture():
     return im
 
 
-# ================================================================ program icons
-
-def tile(cv, s, c0, c1, edge):
-    pts = rrect_pts(8 * s, 8 * s, 248 * s, 248 * s, 48 * s)
-    cv.shadow(cv.poly_mask(pts), (0, 0, 0, 90), 0, 4 * s, 4 * s)
-    cv.shape(pts, fill=cv.gradient(c0, c1, (0, 8 * s), (0, 248 * s)), stroke=edge, width=6 * s)
-
-
-def colour_wheel(cv, cx, cy, r):
-    layer = Image.new("RGBA", cv.size, (0, 0, 0, 0))
-    d = ImageDraw.Draw(layer)
-    colours = [(235, 30, 30), (255, 150, 0), (250, 220, 0), (40, 180, 60), (30, 120, 235), (150, 50, 200)]
-    box = ((cx - r) * cv.ss, (cy - r) * cv.ss, (cx + r) * cv.ss, (cy + r) * cv.ss)
-    for i, c in enumerate(colours):
-        d.pieslice(box, -90 + 60 * i, -30 + 60 * i, fill=c + (255,))
-    return layer
-
-
-def draw_paint_icon():
-    s = 1
-    cv = Canvas(256, 256, ss=4)
-    tile(cv, s, (255, 250, 190, 255), (248, 214, 96, 255), (150, 110, 20, 255))
-    # A brush stroke under the eye.
-    stroke_pts = [(44 + i * 168 / 40, 188 + 16 * math.sin(i / 40 * 2 * math.pi)) for i in range(41)]
-    cv.paint(cv.line_mask(stroke_pts, 26), cv.gradient((230, 30, 30, 255), (30, 110, 235, 255), (44, 0), (212, 0)))
-    draw_eye(cv, 128, 100, 96, 56, 38, 9, lashes=True, iris_paint=colour_wheel(cv, 128, 100, 38))
-    return cv
-
-
-def draw_guide_icon():
-    s = 1
-    cv = Canvas(256, 256, ss=4)
-    tile(cv, s, (120, 185, 255, 255), (25, 85, 200, 255), (10, 40, 110, 255))
-    # An open book.
-    left = [(30, 92), (128, 110), (128, 214), (30, 196)]
-    right = [(128, 110), (226, 92), (226, 196), (128, 214)]
-    cv.shadow(cv.poly_mask(left + right[1:3]), (0, 0, 0, 90), 3, 6, 4)
-    cv.shape(left, fill=(255, 255, 255, 255), stroke=INK, width=5)
-    cv.shape(right, fill=(246, 246, 240, 255), stroke=INK, width=5)
-    for i in range(5):
-        y = 130 + i * 15
-        cv.line([(46, y - 12 + i * 0.0), (112, y + 0)], (150, 160, 180, 255), 4)
-        cv.line([(144, y + 0), (210, y - 12)], (150, 160, 180, 255), 4)
-    # The question mark above the book.
-    body = cv.text_mask((128, 74), "?", "DejaVuSans-Bold.ttf", 132)
-    edge = cv.text_mask((128, 74), "?", "DejaVuSans-Bold.ttf", 132, stroke=6)
-    cv.shadow(edge, (0, 0, 0, 110), 5, 6, 3)
-    cv.paint(edge, (60, 40, 0, 255))
-    cv.paint(body, cv.gradient((255, 240, 90, 255), (245, 170, 0, 255), (0, 20), (0, 140)))
-    return cv
-
-
 # ================================================================ main
 
 def main():
@@ -863,11 +811,6 @@ def main():
     save(g_picture(), "glyphs/picture.png")
 
     save(palette_picture(), "pictures/colour_palette.png")
-
-    for name, make in (("dwellpaint", draw_paint_icon), ("dwellguide", draw_guide_icon)):
-        cv = make()
-        save(cv.result(), "icons/%s.png" % name)
-        save(cv.result((48, 48)), "icons/%s_48.png" % name)
 
 
 if __name__ == "__main__":

@@ -8,26 +8,26 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$here/build"
 command=${1:-}
 
-# What building and running the programs needs. The build compiles the tests too, so GoogleTest
-# is among them.
+# What building and running the programs needs ("run" builds without the tests).
 run_packages=(
   g++ cmake ninja-build pkg-config git
   qt6-base-dev qt6-multimedia-dev libgl-dev
   libjpeg62-turbo-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libcups2-dev libx11-dev libxfixes-dev
-  libgtest-dev libgmock-dev
   fonts-liberation2 fonts-comic-neue
 )
 
-# What only the tests need: an X server of their own and a pointer to move, a print server with
-# a PDF printer, video and sound tools, Google Benchmark, a session bus and the accessibility bus
-# with the introspection data a Python client reaches it through.
+# What only the tests need: GoogleTest and Google Benchmark, an X server of their own and a
+# pointer to move, a print server with a PDF printer, video and sound tools, a session bus and
+# the accessibility bus with the introspection data a Python client reaches it through, and what
+# checks the package (cpack's dependency list, lintian, the desktop entry and AppStream validators).
 test_packages=(
-  libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool ffmpeg
   cups printer-driver-cups-pdf poppler-utils
   dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
+  dpkg-dev file lintian desktop-file-utils appstream
 )
 
 installed() {
@@ -87,13 +87,14 @@ check_display() {
   exit 1
 }
 
+# $1: ON to build the tests, fuzz programs and benchmarks too.
 build_all() {
   if [ -e "$build" ] && [ ! -w "$build" ]; then
     echo "$build belongs to another user (an earlier run as root?), so it cannot be built as $(id -un)." >&2
     echo "Remove it and run this command again: sudo rm -rf '$build'" >&2
     exit 1
   fi
-  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING="$1" >/dev/null
   cmake --build "$build" -j "$(nproc)"
 }
 
@@ -111,14 +112,14 @@ case "$command" in
     check_display
     install_missing "${run_packages[@]}"
     as_caller
-    build_all
+    build_all OFF
     cd "$build/bin"
     exec env QT_QPA_PLATFORM=xcb ./dwellpaint
     ;;
   test)
     install_missing "${run_packages[@]}" "${test_packages[@]}"
     as_caller
-    build_all
+    build_all ON
     cd "$build"
     # Unit and widget tests run side by side; the end-to-end tests, which time real dwells, run alone.
     ctest --output-on-failure --timeout 600 -j "$(nproc)"

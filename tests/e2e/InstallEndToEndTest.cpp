@@ -142,7 +142,7 @@ protected:
 
 TEST_F(InstalledPrograms, LayOutOneProgramFolderWithDesktopEntriesAndIcons)
 {
-    for (const char *file : {"dwellpaint", "dwellguide", "dwellguide-video.so", "welcome.rtf", "help/englisch.txt",
+    for (const char *file : {"dwellpaint", "dwellguide", "modules/dwellguide-video.so", "welcome.rtf", "help/englisch.txt",
                              "help/main_window.rtf"})
         EXPECT_TRUE(QFileInfo(programDir + QLatin1Char('/') + QLatin1String(file)).isFile()) << file;
     EXPECT_TRUE(QFileInfo(programDir + QStringLiteral("/dwellpaint")).isExecutable());

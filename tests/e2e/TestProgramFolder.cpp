@@ -30,7 +30,9 @@ bool TestProgramFolder::AddBuiltProgram(const QString &name)
 {
     // The help viewer's video player lies beside it.
     if (name == QLatin1String("dwellguide") &&
-        !AddProgram(BuildPrograms() + QStringLiteral("/dwellguide-video.so"), QStringLiteral("dwellguide-video.so")))
+        !(QDir(Path()).mkpath(QStringLiteral("modules")) &&
+          AddProgram(BuildPrograms() + QStringLiteral("/modules/dwellguide-video.so"),
+                     QStringLiteral("modules/dwellguide-video.so"))))
         return false;
     return AddProgram(BuildPrograms() + QLatin1Char('/') + name, name);
 }

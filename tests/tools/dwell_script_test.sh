@@ -52,7 +52,7 @@ run_script() {
 }
 installed_packages() { grep -o 'apt-get uid=[0-9]* install .*' "$log" | sed 's/.*--no-install-recommends //'; }
 
-everything="g++ cmake ninja-build pkg-config git qt6-base-dev qt6-multimedia-dev libgl-dev libjpeg62-turbo-dev libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev libcups2-dev libx11-dev libxfixes-dev libgtest-dev libgmock-dev fonts-liberation2 fonts-comic-neue libbenchmark-dev xvfb xauth xdotool ffmpeg cups printer-driver-cups-pdf poppler-utils dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0 pulseaudio"
+everything="g++ cmake ninja-build pkg-config git qt6-base-dev qt6-multimedia-dev libgl-dev libjpeg62-turbo-dev libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev libcups2-dev libx11-dev libxfixes-dev fonts-liberation2 fonts-comic-neue libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool ffmpeg cups printer-driver-cups-pdf poppler-utils dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0 dpkg-dev file lintian desktop-file-utils appstream pulseaudio"
 ln -s "$(command -v sed)" "$root/bin/sed"
 
 case_name="Wayland without X11 stops before installing or building"
@@ -69,17 +69,18 @@ run_script
 grep -q "no display" <<<"$err" || fail "unclear message: $err"
 [ ! -s "$log" ] || fail "it went on: $(cat "$log")"
 
-case_name="run as a user: sudo for apt-get only, the run packages only, built and started as the user"
+case_name="run as a user: sudo for apt-get only, the run packages only, built without the tests and started as the user"
 run_script DISPLAY=:5
 [ "$status" -eq 0 ] || fail "exit status $status: $err"
 grep -q "^sudo env DEBIAN_FRONTEND=noninteractive apt-get install" "$log" || fail "apt-get not through sudo: $(cat "$log")"
 pkgs=" $(installed_packages) "
-for p in qt6-base-dev libgtest-dev fonts-comic-neue; do
+for p in qt6-base-dev libjpeg62-turbo-dev fonts-comic-neue; do
   [[ $pkgs == *" $p "* ]] || fail "$p not installed: $pkgs"
 done
-for p in pulseaudio xvfb xdotool cups ffmpeg libbenchmark-dev; do
+for p in pulseaudio xvfb xdotool cups ffmpeg libgtest-dev libgmock-dev libbenchmark-dev lintian; do
   [[ $pkgs != *" $p "* ]] || fail "run installs the test package $p"
 done
+grep -q "^cmake uid=1000 -S .* -DBUILD_TESTING=OFF" "$log" || fail "not configured without the tests: $(cat "$log")"
 grep -q "^cmake uid=1000 --build" "$log" || fail "not built as the user: $(cat "$log")"
 grep -q "^dwellpaint uid=1000 QT_QPA_PLATFORM=xcb" "$log" || fail "Dwellpaint not started: $(cat "$log")"
 
@@ -103,9 +104,10 @@ run_script FAKE_UID=0
 [ "$status" -eq 0 ] || fail "exit status $status: $err"
 grep -q "^apt-get uid=0 install" "$log" || fail "apt-get not run as root: $(cat "$log")"
 pkgs=" $(installed_packages) "
-for p in qt6-base-dev xvfb xdotool cups pulseaudio; do
+for p in qt6-base-dev libgtest-dev libgmock-dev xvfb xdotool cups pulseaudio lintian appstream desktop-file-utils; do
   [[ $pkgs == *" $p "* ]] || fail "$p not installed: $pkgs"
 done
+grep -q "^cmake uid=0 -S .* -DBUILD_TESTING=ON" "$log" || fail "not configured with the tests: $(cat "$log")"
 grep -q "^ctest uid=0" "$log" || fail "the tests did not run: $(cat "$log")"
 
 case_name="test beside PipeWire's sound server installs no pulseaudio"

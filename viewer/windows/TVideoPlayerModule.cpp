@@ -11,7 +11,7 @@ using TPlay = bool (*)(QWidget *, const QString &);
 
 QString TVideoPlayerModule::ModulePath()
 {
-    return ProgramFolder() + QStringLiteral("/dwellguide-video.so");
+    return ProgramFolder() + QStringLiteral("/modules/dwellguide-video.so");
 }
 
 bool TVideoPlayerModule::Play(QWidget *parent, const QString &fileName)
