@@ -134,7 +134,11 @@ void TfmHelpView::FitTitle()
 {
     lblTitle->setWordWrap(false);
     QFont font = lblTitle->font();
-    const auto fits = [this] { return ButtonLook::CaptionNeeds(lblTitle).width() <= lblTitle->width(); };
+    // Both ways: fonts differ in height as much as in width from one desktop to the next.
+    const auto fits = [this] {
+        const QSize needs = ButtonLook::CaptionNeeds(lblTitle);
+        return needs.width() <= lblTitle->width() && needs.height() <= lblTitle->height();
+    };
     int size = 32;
     for (;; size -= 2) {
         font.setPixelSize(size);
