@@ -76,20 +76,28 @@ TEST_F(HelpView, TheTitlePathFitsThePageWidth)
         QString title;
         bool full;
     };
+    // The full size is the largest the title bar holds in height with this desktop's font (32 px
+    // where the font allows); a wide page shows the whole path at it.
+    View.resize(1600, 700);
+    View.SetHelpText(file.Content->Next);
+    const int fullSize = View.lblTitle->font().pixelSize();
+    EXPECT_GE(fullSize, 24);
+    EXPECT_LE(fullSize, 32);
     for (const Case &c : {Case{1600, file.Content->Next, path, true}, Case{700, file.Content->Next, path, false},
                           Case{700, Text("2.1"), QStringLiteral("Heading / Third"), true}}) {
         View.resize(c.width, 700);
         View.SetHelpText(c.text);
         EXPECT_EQ(View.lblTitle->text(), c.title);
         const QFont font = View.lblTitle->font();
-        EXPECT_EQ(font.pixelSize() == 32, c.full) << c.width << " " << c.title.toStdString();
+        EXPECT_EQ(font.pixelSize() == fullSize, c.full) << c.width << " " << c.title.toStdString();
         EXPECT_GE(font.pixelSize(), 18);
         EXPECT_LE(QFontMetrics(font).horizontalAdvance(c.title), View.lblTitle->width()) << c.width;
+        EXPECT_LE(QFontMetrics(font).height(), View.lblTitle->height()) << c.width;
     }
     // Widening the window again gives the path its full size back.
     View.resize(1600, 700);
     View.SetHelpText(file.Content->Next);
-    EXPECT_EQ(View.lblTitle->font().pixelSize(), 32);
+    EXPECT_EQ(View.lblTitle->font().pixelSize(), fullSize);
 }
 
 TEST_F(HelpView, PageButtonsSkipTextsWithoutPage)
