@@ -83,8 +83,8 @@ TEST_F(HelpView, TheTitlePathFitsThePageWidth)
     const int fullSize = View.lblTitle->font().pixelSize();
     EXPECT_GE(fullSize, 24);
     EXPECT_LE(fullSize, 32);
-    for (const Case &c : {Case{1600, file.Content->Next, path, true}, Case{500, file.Content->Next, path, false},
-                          Case{500, Text("2.1"), QStringLiteral("Heading / Third"), true}}) {
+    for (const Case &c : {Case{1600, file.Content->Next, path, true}, Case{600, file.Content->Next, path, false},
+                          Case{600, Text("2.1"), QStringLiteral("Heading / Third"), true}}) {
         View.resize(c.width, 700);
         View.SetHelpText(c.text);
         EXPECT_EQ(View.lblTitle->text(), c.title);
