@@ -55,21 +55,6 @@ bool DarkNear(const QImage &picture, QPoint p, int reach = 6)
     return false;
 }
 
-// Lines of text in a shot: runs of rows with dark pixels.
-int TextLines(const QImage &shot)
-{
-    int lines = 0;
-    bool inLine = false;
-    for (int y = 0; y < shot.height(); ++y) {
-        bool ink = false;
-        for (int x = 0; x < shot.width() && !ink; ++x)
-            ink = qGray(shot.pixel(x, y)) < 128;
-        lines += ink && !inLine;
-        inLine = ink;
-    }
-    return lines;
-}
-
 // The outline from (100, 100) to (400, 300) and nothing inside it.
 bool HasRectangle(const QImage &picture)
 {
@@ -371,7 +356,7 @@ TEST_F(GazeByDwelling, LeavingTheVideoDoesNotTurnThePage)
     // The page's text, right of the navigator column, under its title: one line on the menu
     // page, six on the next.
     const QRect page(373, 45, 300, 150);
-    ASSERT_TRUE(WaitUntil([&] { return TextLines(desktop.Grab(page)) == 1; }, 5000)) << "not the menu page";
+    ASSERT_TRUE(WaitUntil([&] { return XDesktop::TextLines(desktop.Grab(page)) == 1; }, 5000)) << "not the menu page";
 
     // Play video sits in the bottom bar of the page, left of next page.
     const QPoint play(361 + (screen.width() - 361 - 145) / 2 + 72, screen.height() - 63 + 7 + 24);
@@ -382,10 +367,10 @@ TEST_F(GazeByDwelling, LeavingTheVideoDoesNotTurnThePage)
     const QPoint exit = video.topLeft() + panel + QPoint(624 + 84, 8 + 32);
     ASSERT_TRUE(GazeDwellAndSee(exit, kVideo, false)) << "Exit";
     EXPECT_TRUE(RestsWithoutFiring()) << "look-again cursor seen: " << lookAgainSeen;
-    EXPECT_EQ(TextLines(desktop.Grab(page)), 1) << "the page turned under a resting look";
+    EXPECT_EQ(XDesktop::TextLines(desktop.Grab(page)), 1) << "the page turned under a resting look";
     // A fresh look at the same spot turns it.
     ASSERT_TRUE(LookAwayAndBackAndDwell(QPoint(-150, 0))) << "next page after a fresh look";
-    EXPECT_TRUE(WaitUntil([&] { return TextLines(desktop.Grab(page)) == 6; }, 5000)) << "the page did not turn";
+    EXPECT_TRUE(WaitUntil([&] { return XDesktop::TextLines(desktop.Grab(page)) == 6; }, 5000)) << "the page did not turn";
 }
 
 } // namespace

@@ -92,21 +92,7 @@ protected:
     QColor Screen(QPoint p) const { return desktop.Pixel(p); }
 
     // Lines of text on the page: runs of screen rows with dark pixels.
-    int PageLines() const
-    {
-        const QImage shot = desktop.Grab(kPage);
-        int lines = 0;
-        bool inLine = false;
-        for (int y = 0; y < shot.height(); ++y) {
-            bool ink = false;
-            for (int x = 0; x < shot.width() && !ink; ++x)
-                ink = qGray(shot.pixel(x, y)) < 128;
-            if (ink && !inLine)
-                ++lines;
-            inLine = ink;
-        }
-        return lines;
-    }
+    int PageLines() const { return XDesktop::TextLines(desktop.Grab(kPage)); }
     bool ShowsPage(int lines) const
     {
         return WaitUntil([&] { return PageLines() == lines; }, 5000, 20);

@@ -1,6 +1,7 @@
 // Dwellpaint installed with `cmake --install` into a fresh prefix and started the way the desktop
 // menu starts it: its help button, dwelt on with the real pointer, must open the installed
 // Dwellguide in the program folder at the main window's topic.
+#include "WaitUntil.h"
 #include "XDesktop.h"
 
 #include <QDir>
@@ -259,12 +260,9 @@ TEST_F(InstalledPrograms, StarterOpensAPictureNamedRelativeToTheCallersFolder)
     ASSERT_TRUE(paint.waitForStarted(10000));
 
     // The picture shows on the pad (a little of it may lie under the pointer or the edge).
-    QElapsedTimer clock;
-    clock.start();
     int shown = 0;
     const int enough = 400 * 300 * 9 / 10;
-    while ((shown = CountOnScreen(desktop, screen, colour)) < enough && clock.elapsed() < 20000)
-        QThread::msleep(100);
+    WaitUntil([&] { return (shown = CountOnScreen(desktop, screen, colour)) >= enough; }, 20000, 100);
     EXPECT_GE(shown, enough) << "the picture named on the command line is not shown";
     const QList<qint64> pids = ProcessesOf(programDir + QStringLiteral("/dwellpaint"));
     ASSERT_EQ(pids.size(), 1);

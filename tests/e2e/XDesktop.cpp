@@ -154,6 +154,20 @@ bool XDesktop::SameShape(const QImage &shown, const QImage &want)
     return true;
 }
 
+int XDesktop::TextLines(const QImage &shot)
+{
+    int lines = 0;
+    bool inLine = false;
+    for (int y = 0; y < shot.height(); ++y) {
+        bool ink = false;
+        for (int x = 0; x < shot.width() && !ink; ++x)
+            ink = qGray(shot.pixel(x, y)) < 128;
+        lines += ink && !inLine;
+        inLine = ink;
+    }
+    return lines;
+}
+
 bool XDesktop::ShowsWarning() const
 {
     static const QImage handDown(QStringLiteral(":/cursors/HANDDOWN.png"));

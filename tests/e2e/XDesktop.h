@@ -50,6 +50,8 @@ public:
 
     // The cursor's shape: which pixels are opaque (the server may keep colours premultiplied).
     static bool SameShape(const QImage &shown, const QImage &want);
+    // Lines of text in a shot of dark text on a light ground: runs of rows with dark pixels.
+    static int TextLines(const QImage &shot);
     // Whether the cursor is a dwell's warning cursor now.
     bool ShowsWarning() const;
 
