@@ -1,6 +1,8 @@
 #include "QtPointer.h"
 
 #include <QCursor>
+#include <QGuiApplication>
+#include <xcb/xcb.h>
 
 QPoint QtPointer::Pos() const
 {
@@ -10,4 +12,18 @@ QPoint QtPointer::Pos() const
 void QtPointer::SetPos(QPoint screen)
 {
     QCursor::setPos(screen);
+}
+
+void QtPointer::MoveBy(QPoint delta)
+{
+    // On X the server moves the pointer relative to where it is then. Reading the position and
+    // warping to it plus the step would undo a move the user makes in between.
+    auto *x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    // The headless platform may answer without a connection.
+    if (xcb_connection_t *connection = x11 ? x11->connection() : nullptr) {
+        xcb_warp_pointer(connection, XCB_NONE, XCB_NONE, 0, 0, 0, 0, qint16(delta.x()), qint16(delta.y()));
+        xcb_flush(connection);
+        return;
+    }
+    IPointer::MoveBy(delta);
 }

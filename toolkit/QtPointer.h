@@ -7,4 +7,5 @@ class QtPointer : public IPointer {
 public:
     QPoint Pos() const override;
     void SetPos(QPoint screen) override;
+    void MoveBy(QPoint delta) override;
 };

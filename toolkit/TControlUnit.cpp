@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QLoggingCategory>
 #include <QPixmap>
 #include <QWidget>
 #include <algorithm>
@@ -36,12 +37,28 @@ constexpr CursorPicture kCursorPictures[7] = {
     {":/cursors/LOOKAGAIN.png", 15, 15},
 };
 
+// What the detector decides, for finding out why a control did or did not fire on a user's
+// desktop: QT_LOGGING_RULES="dwell.detector.debug=true".
+Q_LOGGING_CATEGORY(lcDwell, "dwell.detector", QtWarningMsg)
+
 // An echo of our own nudge that has not arrived by then never will.
 constexpr qint64 EchoLifeMs = 300;
 
 QWidget *AsWidget(const IEyeControl *control)
 {
     return dynamic_cast<QWidget *>(const_cast<IEyeControl *>(control));
+}
+
+QString Describe(const IEyeControl *control)
+{
+    if (!control)
+        return QStringLiteral("nothing");
+    const QWidget *w = AsWidget(control);
+    if (!w)
+        return QStringLiteral("control");
+    const QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+    return name + QLatin1Char('@') + QString::number(w->mapToGlobal(QPoint(0, 0)).x()) + QLatin1Char(',') +
+           QString::number(w->mapToGlobal(QPoint(0, 0)).y());
 }
 
 QPoint ClientToScreen(const IEyeControl *control, int x, int y)
@@ -200,6 +217,7 @@ void TControlUnit::Hold(IEyeControl *control, int x, int y)
 {
     if (FCurrent && FCurrent != control)
         ShowNormalCursor(FCurrent, FCurrent->GetCursorStyle());
+    qCDebug(lcDwell) << "hold" << Describe(control);
     FCurrent = control;
     SetTimer(0);
     FWarning = false;
@@ -218,8 +236,10 @@ void TControlUnit::TakeFocusBack(IEyeControl *control, QPoint look)
     // window took it and has gone): give it back, or nothing could ever fire. What the user
     // sees there now was under that window a moment ago.
     if (QWidget *widget = AsWidget(control))
-        if (QWidget *window = TWindowWatch::ActivateIfNoneActive(widget))
+        if (QWidget *window = TWindowWatch::ActivateIfNoneActive(widget)) {
+            qCDebug(lcDwell) << "activate" << window->windowTitle();
             FWindowWatch.HoldArea(window, look);
+        }
 }
 
 bool TControlUnit::NearAnchor(QPoint c, QPointF anchor) const
@@ -300,6 +320,8 @@ bool TControlUnit::Sample(QPoint raw)
     }
     const QPoint before = FFilter.HasPosition() ? Rounded(FFilter.Position()) : raw;
     const bool moved = raw != FLastRaw;
+    // A fixation scatters as far as a look's noise reaches.
+    FFilter.FixationRadius = GazeRadiusFactor * Precision;
     FFilter.Filter(raw, now);
     FLastRaw = raw;
     const QPoint look = Rounded(FFilter.Position());
@@ -330,14 +352,24 @@ void TControlUnit::Settle()
     FSettleTimer.stop();
     if (!GazeMode() || !FFilter.HasPosition())
         return;
-    const QPoint raw = FFilter.Raw().toPoint();
-    if (Rounded(FFilter.Position()) == raw)
+    // A pointer that stopped after a fixation (the tracker lost the eyes) is left at one noisy
+    // sample of it: the look stays where the fixation was. One that stopped after a move is
+    // taken where it stopped.
+    const std::optional<QPointF> fixation = FFilter.Fixation();
+    const QPoint rest = fixation ? Rounded(*fixation) : FFilter.Raw().toPoint();
+    if (Rounded(FFilter.Position()) == rest)
         return;
-    FFilter.Reset(raw, Now());
-    FWindowWatch.LookAt(raw);
-    // The moves may have stopped because another program's window came up over ours and took
-    // the focus: nothing of ours beneath is looked at then.
-    if (!QApplication::activeWindow()) {
+    qCDebug(lcDwell) << "settle at" << rest << (fixation ? "fixation" : "raw") << "outside"
+                     << FWindowWatch.PointerOutside();
+    if (fixation)
+        FFilter.SettleAt(*fixation);
+    else
+        FFilter.Reset(FFilter.Raw(), Now());
+    FWindowWatch.LookAt(rest);
+    // The moves may have stopped because another program's window came up under the pointer:
+    // nothing of ours beneath is looked at then. Whether one of ours is active says nothing
+    // here: between one of our windows closing and the next being activated none is.
+    if (FWindowWatch.PointerOutside()) {
         BeginAway(Now());
         return;
     }
@@ -346,16 +378,14 @@ void TControlUnit::Settle()
 
 void TControlUnit::Nudge()
 {
+    // Relative steps: a move of the user's that arrives meanwhile is not undone.
     const QPoint p = FPointer->Pos();
-    const QPoint right(p.x() + 1, p.y());
-    FPointer->SetPos(right);
-    const QPoint q = FPointer->Pos();
-    const QPoint back(q.x() - 1, q.y());
-    FPointer->SetPos(back);
+    FPointer->MoveBy(QPoint(1, 0));
+    FPointer->MoveBy(QPoint(-1, 0));
     if (GazeMode()) {
         const qint64 now = Now();
-        FEchoes.emplace_back(right, now);
-        FEchoes.emplace_back(back, now);
+        FEchoes.emplace_back(QPoint(p.x() + 1, p.y()), now);
+        FEchoes.emplace_back(p, now);
     }
 }
 
@@ -405,8 +435,10 @@ IEyeControl *TControlUnit::HitTarget(IEyeControl *reporter, QPoint look) const
 
 void TControlUnit::BeginAway(qint64 now)
 {
-    if (FCurrent && !FHeld && FAwaySince < 0)
+    if (FCurrent && !FHeld && FAwaySince < 0) {
+        qCDebug(lcDwell) << "away from" << Describe(FCurrent);
         FAwaySince = now;
+    }
 }
 
 void TControlUnit::Consider(IEyeControl *reporter, bool settled)
@@ -419,6 +451,7 @@ void TControlUnit::Consider(IEyeControl *reporter, bool settled)
         return;
     }
     IEyeControl *target = HitTarget(reporter, look);
+    qCDebug(lcDwell) << "look" << look << "on" << Describe(target);
     if (target)
         TakeFocusBack(target, look);
     // Leaving a control that waits for a fresh look and coming back is one.
@@ -510,6 +543,7 @@ void TControlUnit::Restart(IEyeControl *control, int x, int y)
         FSaved = {FCurrent, leftAt, FMissedTick ? 1 : std::max<qint64>(1, FTimerDue - leftAt), FCountStart,
                   FWarning, FLastX, FLastY, FAnchor};
     }
+    qCDebug(lcDwell) << "restart on" << Describe(control);
     if (FCurrent)
         ShowNormalCursor(FCurrent, FCurrent->GetCursorStyle());
     FCurrent = control;
@@ -559,18 +593,20 @@ void TControlUnit::TimerTick()
         return;
     // The timer goes on at its interval whatever this tick does.
     FTimerDue = Now() + TimerInterval();
-    if (!FCurrent->IsFormActive())
+    if (!FCurrent->IsFormActive()) {
+        qCDebug(lcDwell) << "tick on an inactive window" << Describe(FCurrent);
         return;
+    }
     if (GazeMode()) {
         // A pointer that went where its moves do not reach us and rests there is taken as it
-        // is. While another program has the focus, its window may lie over ours there: then
+        // is. Outside our windows, another program's window may lie over ours there: then
         // nothing of ours beneath is looked at, and nothing may take the focus from it.
         const QPoint raw = FPointer->Pos();
         if (raw != FLastRaw && Now() - FFilter.LastSampleMs() >= TGazeFilter::RestGapMs && Sample(raw)) {
-            if (QApplication::activeWindow())
-                Consider(FLastReporter, true);
-            else
+            if (FWindowWatch.PointerOutside())
                 BeginAway(Now());
+            else
+                Consider(FLastReporter, true);
         }
         if (!FCurrent || FHeld)
             return;
@@ -583,6 +619,7 @@ void TControlUnit::TimerTick()
     if (GazeMode() && (!inside || FAwaySince >= 0)) {
         // The look is away or on its way: the tick is taken as soon as it is back, and no
         // sooner than the phase would have ended.
+        qCDebug(lcDwell) << "tick missed on" << Describe(FCurrent) << "inside" << inside;
         FMissedTick = true;
         const int phase = FWarning ? Phase2Time : Phase1Time;
         if (TimerInterval() < phase)
@@ -607,6 +644,7 @@ void TControlUnit::TimerTick()
     SetTimer(0);
     FWarning = false;
     IEyeControl *fired = FCurrent;
+    qCDebug(lcDwell) << "fire" << Describe(fired);
     FollowProgress();
     fired->ShowPressed(true);
     if (PressTime > 0) {

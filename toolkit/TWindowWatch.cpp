@@ -2,10 +2,14 @@
 
 #include <QApplication>
 #include <QEnterEvent>
+#include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QWidget>
 #include <algorithm>
 #include <cstdlib>
+
+// Every pointer event the detector sees: QT_LOGGING_RULES="dwell.pointer.debug=true".
+Q_LOGGING_CATEGORY(lcPointer, "dwell.pointer", QtWarningMsg)
 
 TWindowWatch::TWindowWatch(std::function<QPoint()> look, const int &precision,
                            std::function<void(QPoint, QObject *, quint64)> onSample)
@@ -69,14 +73,24 @@ bool TWindowWatch::eventFilter(QObject *watched, QEvent *event)
                 FHolds.push_back({w, true, look});
         }
         break;
+    case QEvent::Leave:
+        // A window of ours left by the pointer: to another of ours, which enters next, or to
+        // the desktop or another program's window, which may lie over ours.
+        if (watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow()) {
+            qCDebug(lcPointer) << "leave" << static_cast<QWidget *>(watched)->windowTitle();
+            FPointerOutside = true;
+        }
+        break;
     case QEvent::MouseMove:
     case QEvent::Enter:
+        FPointerOutside = false;
         // Any move anywhere counts, also over parts of a window that are no dwell control.
         // A move that goes on to the receiver's parent arrives here once more: taken once.
         if (auto *e = dynamic_cast<QSinglePointEvent *>(event)) {
             const QPoint p = e->globalPosition().toPoint();
             if (p == FLastSample && e->timestamp() == FLastStamp)
                 break;
+            qCDebug(lcPointer) << (event->type() == QEvent::Enter ? "enter" : "move") << p << watched->metaObject()->className();
             FLastSample = p;
             FLastStamp = e->timestamp();
             if (FOnSample)

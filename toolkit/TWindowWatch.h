@@ -38,6 +38,9 @@ public:
     void LookAt(QPoint look);
     // Holds `area` and everything in it, from `look` on.
     void HoldArea(QWidget *area, QPoint look);
+    // True after the pointer left our windows (also when another program's window came up
+    // under it) until it moves over or enters one of them again.
+    bool PointerOutside() const { return FPointerOutside; }
 
     // When none of our windows is active, activates the window of `control` if it may take
     // the input: it is visible and no modal window other than itself is open. A control of a
@@ -66,4 +69,5 @@ private:
     std::vector<THold> FHolds;
     QPoint FLastSample{-1000000, -1000000};
     quint64 FLastStamp = 0;
+    bool FPointerOutside = false;
 };

@@ -216,6 +216,9 @@ TEST_F(GazeByDwelling, ThePadUnderTheClosingPaletteWaitsForAFreshLook)
     EXPECT_TRUE(RestsWithoutFiring()) << "the pad took a corner from a look at the palette, or showed no sign to look "
                                          "again (look-again cursor seen: "
                                       << lookAgainSeen << ")";
+    // The tracker loses the eyes and leaves the pointer at its last, stray sample.
+    gaze.Stop();
+    EXPECT_FALSE(desktop.WarnsWithin(3 * kDwellMs)) << "the pad counted after the pointer stopped";
 
     // The rectangle tool is still there, and a fresh look at the same spot counts.
     const QPoint first = aim;

@@ -348,7 +348,93 @@ TEST_P(FreshLook, WithNoWindowOfOursActiveTheFirstLookBackWaits)
     EXPECT_EQ(fired, 1);
 }
 
+// An eye tracker's pointer stops where its last noisy sample was when it loses the eyes: that
+// sample, or the first one after the gap, is no fresh look at a control that waits for one.
+// Fixations are the filter's: with the filter on only.
+class FixationLook : public FreshLook {};
+
+TEST_P(FixationLook, AFixationThatStopsOrBlinksKeepsWaitingUntilTheLookMoves)
+{
+    // Off-centre samples of σ 3 px noise, each at the far end of what such noise gives.
+    const std::vector<QPoint> strays = {{8, 6}, {-9, 0}, {0, -8}, {-6, 7}};
+    for (std::uint32_t seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        fired = 0;
+        const QPoint stray = strays[seed % strays.size()];
+        const qint64 t0 = player.Now() + 1000;
+        TGazeTrace before(60, 3, seed);
+        before.Fixate(Spot(), 600);
+        player.Play(before.Samples(), t0);
+        player.unit->AwaitFreshLook(&below); // contents replaced under the fixation
+        TGazeTrace during(60, 3, seed + 100);
+        during.Fixate(Spot(), 900);
+        player.Play(during.Samples(), t0 + 600);
+        ASSERT_TRUE(player.unit->Held());
+
+        // The tracker stops at a stray sample.
+        player.RunUntil(t0 + 1520);
+        player.Sample(Spot() + stray);
+        player.RunUntil(t0 + 5000);
+        EXPECT_EQ(fired, 0) << "fired after the pointer stopped on a stray sample";
+        EXPECT_TRUE(player.unit->Held());
+
+        // A blink, and the first sample after it is a stray one too.
+        TGazeTrace after(60, 3, seed + 200);
+        after.Fixate(Spot(), 600);
+        player.Play(after.Samples(), t0 + 5000);
+        player.RunUntil(t0 + 5900);
+        player.Sample(Spot() - stray);
+        TGazeTrace resumed(60, 3, seed + 300);
+        resumed.Fixate(Spot(), 3000);
+        player.Play(resumed.Samples(), t0 + 5920);
+        player.RunUntil(t0 + 9000);
+        EXPECT_EQ(fired, 0) << "fired after a blink";
+
+        // Looking elsewhere and back is a fresh look.
+        player.Sample(Spot() + QPoint(0, 35));
+        player.RunUntil(t0 + 9300);
+        TGazeTrace back(60, 3, seed + 400);
+        back.Fixate(Spot(), 1900);
+        player.Play(back.Samples(), t0 + 9300);
+        EXPECT_EQ(fired, 1) << "a fresh look";
+        player.RunUntil(t0 + 13000);
+        player.unit->AwaitFreshLook(&below);
+        player.RunUntil(t0 + 20000);
+    }
+}
+
+// A step within the radius a fixation may scatter over, but beyond its noise, goes somewhere:
+// where the pointer stops is where the user looks.
+TEST_P(FixationLook, AStepOutOfATightFixationIsTakenWhereThePointerStops)
+{
+    for (const double sigma : {0.7, 3.0}) {
+        SCOPED_TRACE(testing::Message() << "σ " << sigma);
+        fired = 0;
+        const qint64 t0 = player.Now() + 1000;
+        TGazeTrace fixation(60, sigma, 7);
+        fixation.Fixate(Spot(), 600);
+        player.Play(fixation.Samples(), t0);
+        player.unit->AwaitFreshLook(&below);
+        TGazeTrace more(60, sigma, 8);
+        more.Fixate(Spot(), 600);
+        player.Play(more.Samples(), t0 + 600);
+        const QPoint step = Spot() + QPoint(0, 18);
+        player.RunUntil(t0 + 1220);
+        player.Sample(Spot() + QPoint(0, 9));
+        player.RunUntil(t0 + 1236);
+        player.Sample(step);
+        player.RunUntil(t0 + 1236 + TGazeFilter::RestGapMs);
+        EXPECT_EQ(player.unit->Look(), step);
+        EXPECT_FALSE(player.unit->Held());
+        player.RunUntil(t0 + 1236 + TGazeFilter::RestGapMs + 1200);
+        EXPECT_EQ(fired, 1);
+        player.unit->AwaitFreshLook(&below);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(FilterOnAndOff, FreshLook, ::testing::Bool(),
                          [](const auto &info) { return info.param ? std::string("Gaze") : std::string("Pointer"); });
+INSTANTIATE_TEST_SUITE_P(FilterOn, FixationLook, ::testing::Values(true),
+                         [](const auto &) { return std::string("Gaze"); });
 
 } // namespace
