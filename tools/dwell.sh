@@ -14,17 +14,18 @@ run_packages=(
   qt6-base-dev qt6-multimedia-dev libgl-dev
   libjpeg62-turbo-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
-  libcups2-dev libx11-dev libxfixes-dev
+  libcups2-dev libxcb1-dev
   fonts-liberation2 fonts-comic-neue
 )
 
-# What only the tests need: GoogleTest and Google Benchmark, an X server of their own and a
-# pointer to move, a print server with a PDF printer, video and sound tools, a session bus and
+# What only the tests need: GoogleTest and Google Benchmark, an X server of their own, a
+# pointer to move and the X libraries that read its cursor, a print server with a PDF printer,
+# video and sound tools, a session bus and
 # the accessibility bus with the introspection data a Python client reaches it through, and what
 # checks the package (cpack's dependency list, lintian, the desktop entry and AppStream validators).
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool ffmpeg
+  xvfb xauth xdotool ffmpeg libx11-dev libxfixes-dev
   cups printer-driver-cups-pdf poppler-utils
   dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
   dpkg-dev file lintian desktop-file-utils appstream

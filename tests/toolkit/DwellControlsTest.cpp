@@ -171,6 +171,16 @@ TEST_F(DwellControls, CursorChangeNudgesThePointerOnceAndNotForTheSameId)
     EXPECT_TRUE(pointer->warps.empty());
 }
 
+TEST_F(DwellControls, TheNudgeKeepsAMoveTheUserMadeMeanwhile)
+{
+    auto *image = new TECImage(&window);
+    pointer->pos = QPoint(900, 700);
+    // The user's move reaches the desktop after the nudge read the position, before it stepped.
+    pointer->beforeWarp = [&] { pointer->pos = QPoint(300, 200); };
+    image->SetCursorStyle(ecsEye);
+    EXPECT_EQ(pointer->pos, QPoint(300, 200)) << "the nudge undid the user's move";
+}
+
 TEST_F(DwellControls, PressShowsARedRectangleWithYellowOutlineAtTheButtonsCurrentPlace)
 {
     auto *button = new TECButton(&window);
