@@ -7,30 +7,45 @@ set(DWELL_HELP_SOURCE ${CMAKE_SOURCE_DIR}/help)
 set(DWELL_INSTALL_PROGRAM_DIR lib/dwellpaint CACHE STRING
     "Program folder of Dwellpaint and Dwellguide, relative to the install prefix")
 
-# Shipped help: the content file, its pages and their videos. help/src holds the page sources.
+# Shipped help: the content files, their pages and their videos; the German pages and videos in
+# help/de. help/src holds the sources. Each language has its welcome page in the program folder.
 file(GLOB DWELL_HELP_FILES CONFIGURE_DEPENDS ${DWELL_HELP_SOURCE}/*.rtf ${DWELL_HELP_SOURCE}/*.avi)
-list(FILTER DWELL_HELP_FILES EXCLUDE REGEX "/welcome\\.rtf$")
-list(APPEND DWELL_HELP_FILES ${DWELL_HELP_SOURCE}/englisch.txt)
+list(FILTER DWELL_HELP_FILES EXCLUDE REGEX "/welcome(_[a-z]+)?\\.rtf$")
+list(APPEND DWELL_HELP_FILES ${DWELL_HELP_SOURCE}/englisch.txt ${DWELL_HELP_SOURCE}/deutsch.txt)
+file(GLOB DWELL_HELP_FILES_DE CONFIGURE_DEPENDS ${DWELL_HELP_SOURCE}/de/*.rtf ${DWELL_HELP_SOURCE}/de/*.avi)
+set(DWELL_WELCOME_PAGES ${DWELL_HELP_SOURCE}/welcome.rtf ${DWELL_HELP_SOURCE}/welcome_de.rtf)
 
 set(DWELL_HELP_COPIES)
-foreach(source IN LISTS DWELL_HELP_FILES)
-  get_filename_component(name ${source} NAME)
-  add_custom_command(OUTPUT ${PROGRAM_DIR}/help/${name}
-                     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${source} ${PROGRAM_DIR}/help/${name}
-                     DEPENDS ${source} VERBATIM)
-  list(APPEND DWELL_HELP_COPIES ${PROGRAM_DIR}/help/${name})
+foreach(folder IN ITEMS help help/de)
+  if(folder STREQUAL "help")
+    set(files ${DWELL_HELP_FILES})
+  else()
+    set(files ${DWELL_HELP_FILES_DE})
+  endif()
+  foreach(source IN LISTS files)
+    get_filename_component(name ${source} NAME)
+    add_custom_command(OUTPUT ${PROGRAM_DIR}/${folder}/${name}
+                       COMMAND ${CMAKE_COMMAND} -E copy_if_different ${source} ${PROGRAM_DIR}/${folder}/${name}
+                       DEPENDS ${source} VERBATIM)
+    list(APPEND DWELL_HELP_COPIES ${PROGRAM_DIR}/${folder}/${name})
+  endforeach()
 endforeach()
-add_custom_command(OUTPUT ${PROGRAM_DIR}/welcome.rtf
-                   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${DWELL_HELP_SOURCE}/welcome.rtf ${PROGRAM_DIR}/welcome.rtf
-                   DEPENDS ${DWELL_HELP_SOURCE}/welcome.rtf VERBATIM)
-add_custom_target(dwellhelp ALL DEPENDS ${DWELL_HELP_COPIES} ${PROGRAM_DIR}/welcome.rtf)
+foreach(source IN LISTS DWELL_WELCOME_PAGES)
+  get_filename_component(name ${source} NAME)
+  add_custom_command(OUTPUT ${PROGRAM_DIR}/${name}
+                     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${source} ${PROGRAM_DIR}/${name}
+                     DEPENDS ${source} VERBATIM)
+  list(APPEND DWELL_HELP_COPIES ${PROGRAM_DIR}/${name})
+endforeach()
+add_custom_target(dwellhelp ALL DEPENDS ${DWELL_HELP_COPIES})
 
 # --- install ---------------------------------------------------------------------------------
 install(TARGETS dwellpaint dwellguide RUNTIME DESTINATION ${DWELL_INSTALL_PROGRAM_DIR})
 # Dwellguide's video player, loaded from beside it on the first video.
 install(TARGETS dwellguide-video LIBRARY DESTINATION ${DWELL_INSTALL_PROGRAM_DIR}/modules)
 install(FILES ${DWELL_HELP_FILES} DESTINATION ${DWELL_INSTALL_PROGRAM_DIR}/help)
-install(FILES ${DWELL_HELP_SOURCE}/welcome.rtf DESTINATION ${DWELL_INSTALL_PROGRAM_DIR})
+install(FILES ${DWELL_HELP_FILES_DE} DESTINATION ${DWELL_INSTALL_PROGRAM_DIR}/help/de)
+install(FILES ${DWELL_WELCOME_PAGES} DESTINATION ${DWELL_INSTALL_PROGRAM_DIR})
 
 # Icons: the scalable one and the usual sizes, all drawn by tools/draw_icons.py.
 foreach(program dwellpaint dwellguide)

@@ -14,5 +14,12 @@ void StartHelp(const QString &Topic, const QString &programPath);
 // topic unchanged.
 QStringList HelpArguments(const QString &Topic);
 
+// The content file of the user's language, relative to the program folder: the German help for
+// a German locale when `programFolder` holds it, the English help otherwise.
+QString HelpContentFile(const QString &programFolder);
+
+// The viewer's welcome page in the program folder, chosen by the same rule.
+QString WelcomePageFile(const QString &programFolder);
+
 // The viewer executable of this program folder.
 QString HelpProgram();

@@ -1,9 +1,18 @@
 #!/usr/bin/env python3
-"""Builds the shipped help from its sources.
+"""Builds the shipped help from its sources, in English and in German.
 
 help/src/englisch.txt (UTF-8)      -> help/englisch.txt (code page 1252, CR LF line ends)
 help/src/pages/NAME.txt            -> help/NAME.rtf
 help/src/welcome.txt               -> help/welcome.rtf (goes into the program folder)
+
+help/src/deutsch.txt (UTF-8)       -> help/deutsch.txt, naming its pages de/NAME.rtf
+help/src/pages_de/NAME.txt         -> help/de/NAME.rtf
+help/src/welcome_de.txt            -> help/welcome_de.rtf (goes into the program folder)
+help/src/videos/de/NAME.avi        -> help/de/NAME.avi; while missing, help/NAME.avi is copied
+
+The viewer finds a page relative to the content file's folder, so the German pages live in a
+subfolder of their own and keep the English pages' names. A German page shows
+help/src/shots/de/NAME.png, or the English help/src/shots/NAME.png while that is missing.
 
 A page source is plain text with a few marks, one per line start:
 
@@ -65,9 +74,9 @@ def png_size(data):
     return struct.unpack(">II", data[16:24])
 
 
-def picture(name, caption):
-    path = SRC / "shots" / (name + ".png")
-    if not path.exists():
+def picture(name, caption, shots):
+    path = next((folder / (name + ".png") for folder in shots if (folder / (name + ".png")).exists()), None)
+    if path is None:
         return ""
     data = path.read_bytes()
     w, h = png_size(data)
@@ -102,7 +111,7 @@ def table(rows):
     return "".join(out) + "\\pard\\plain\\sa120\\f0\\fs24\\par\r\n"
 
 
-def page(source):
+def page(source, shots):
     out = [HEADER]
     para = []
     tbl = []
@@ -130,7 +139,7 @@ def page(source):
         m = re.match(r"\[\[picture ([A-Za-z0-9_]+)(?:\|(.*))?\]\]$", stripped)
         if m:
             flush()
-            out.append(picture(m.group(1), m.group(2)))
+            out.append(picture(m.group(1), m.group(2), shots))
         elif stripped.startswith("## "):
             flush()
             out.append("\\pard\\plain\\keepn\\sb200\\sa80\\f0\\fs28\\b\\cf2 %s\\par\r\n" % inline(stripped[3:]))
@@ -163,27 +172,80 @@ def content_pages(text):
     return names
 
 
-def main():
-    content = (SRC / "englisch.txt").read_text(encoding="utf-8")
+class Language:
+    def __init__(self, content, pages, subfolder, welcome, shots):
+        self.content = content  # content file name, in help/src and in help/
+        self.pages = SRC / pages  # page sources
+        self.subfolder = subfolder  # folder of the pages under help/, as the content file names them
+        self.welcome = welcome  # welcome page source in help/src; help/ gets it as .rtf
+        self.shots = shots  # screenshot folders, first found first
+
+
+LANGUAGES = [
+    Language("englisch.txt", "pages", "", "welcome", [SRC / "shots"]),
+    Language("deutsch.txt", "pages_de", "de", "welcome_de", [SRC / "shots" / "de", SRC / "shots"]),
+]
+
+
+def check(language, content):
+    prefix = language.subfolder + "/" if language.subfolder else ""
     named = content_pages(content)
-    sources = {p.stem: p for p in (SRC / "pages").glob("*.txt")}
+    sources = {p.stem: p for p in language.pages.glob("*.txt")}
     problems = []
     for name in named:
-        if not name.endswith(".rtf") or name[:-4] not in sources:
-            problems.append("content file names %s, which has no source page" % name)
+        stem = name[len(prefix):-4] if name.startswith(prefix) and name.endswith(".rtf") else None
+        if stem not in sources or "/" in stem:
+            problems.append("%s names %s, which has no source page" % (language.content, name))
     for stem in sources:
-        if stem + ".rtf" not in named:
-            problems.append("page source %s.txt is not named in the content file" % stem)
+        if prefix + stem + ".rtf" not in named:
+            problems.append("page source %s/%s.txt is not named in %s" % (language.pages.name, stem, language.content))
+    try:
+        content.encode("cp1252")
+    except UnicodeEncodeError as e:
+        problems.append("%s: %r is not in code page 1252" % (language.content, e.object[e.start:e.end]))
+    return sources, problems
+
+
+def build(language, sources, content):
+    out = HELP / language.subfolder if language.subfolder else HELP
+    out.mkdir(exist_ok=True)
+    (HELP / language.content).write_bytes(content.replace("\r\n", "\n").replace("\n", "\r\n").encode("cp1252"))
+    for stem, path in sources.items():
+        (out / (stem + ".rtf")).write_bytes(page(path.read_text(encoding="utf-8"), language.shots).encode("ascii"))
+    welcome = SRC / (language.welcome + ".txt")
+    (HELP / (language.welcome + ".rtf")).write_bytes(page(welcome.read_text(encoding="utf-8"), language.shots).encode("ascii"))
+    welcomes = {lang.welcome + ".rtf" for lang in LANGUAGES}
+    for old in out.glob("*.rtf"):
+        if old.stem not in sources and old.name not in welcomes:
+            old.unlink()
+    if language.subfolder:
+        # A video is found beside its page: the language's own, else the English one.
+        own = SRC / "videos" / language.subfolder
+        for old in out.glob("*.avi"):
+            if old.stem not in sources:
+                old.unlink()
+        for stem in sources:
+            video = own / (stem + ".avi")
+            if not video.exists():
+                video = HELP / (stem + ".avi")
+            if video.exists():
+                (out / (stem + ".avi")).write_bytes(video.read_bytes())
+            elif (out / (stem + ".avi")).exists():
+                (out / (stem + ".avi")).unlink()
+
+
+def main():
+    built = []
+    problems = []
+    for language in LANGUAGES:
+        content = (SRC / language.content).read_text(encoding="utf-8")
+        sources, found = check(language, content)
+        problems += found
+        built.append((language, sources, content))
     if problems:
         sys.exit("\n".join(problems))
-
-    (HELP / "englisch.txt").write_bytes(content.replace("\r\n", "\n").replace("\n", "\r\n").encode("cp1252"))
-    for stem, path in sources.items():
-        (HELP / (stem + ".rtf")).write_bytes(page(path.read_text(encoding="utf-8")).encode("ascii"))
-    (HELP / "welcome.rtf").write_bytes(page((SRC / "welcome.txt").read_text(encoding="utf-8")).encode("ascii"))
-    for old in HELP.glob("*.rtf"):
-        if old.stem not in sources and old.name != "welcome.rtf":
-            old.unlink()
+    for language, sources, content in built:
+        build(language, sources, content)
 
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
 #include "TfrmMain.h"
 
+#include "StartHelp.h"
 #include "TECButton.h"
 #include "THelpPrinter.h"
 #include "TOptions.h"
@@ -99,7 +100,10 @@ void TfrmMain::FormCreate(const QStringList &arguments)
     HelpView->OnNavigateTo = [this](THelpText *t) { HelpViewNavigateTo(t); };
 
     WelcomeFolder = ProgramFolder();
-    WelcomeText = THelpText({}, "Welcome to Dwellguide", &WelcomeFolder, "welcome.rtf");
+    WelcomePage = WelcomePageFile(WelcomeFolder).toLatin1();
+    // The title goes with the page: the title path above it must speak the page's language.
+    WelcomeText = THelpText({}, WelcomePage == "welcome.rtf" ? "Welcome to Dwellguide" : "Willkommen bei Dwellguide",
+                            &WelcomeFolder, WelcomePage);
     THelpText *shown = &WelcomeText;
 
     if (arguments.isEmpty()) {

@@ -35,6 +35,7 @@ public:
     TIndex *Index = nullptr;
     THelpText *Questions = nullptr;
     QString WelcomeFolder; // the program's folder, where welcome.rtf lies
+    QByteArray WelcomePage; // its welcome page in the user's language
     // Never part of a section: the page shown without a topic.
     THelpText WelcomeText;
 
