@@ -10,6 +10,12 @@
 #   tools/make_help_media.sh            everything
 #   tools/make_help_media.sh shots      screenshots only
 #   tools/make_help_media.sh videos     videos only
+#   tools/make_help_media.sh shots de   the German programs' screenshots (and so on)
+#
+# A language other than English runs the programs with Language=<code> in their settings and
+# keeps its screenshots in help/src/shots/<code>/ and its videos in help/src/videos/<code>/; the
+# page script puts them into that language's pages and falls back to the English ones while one
+# is missing. The windows are found by their titles in that language (the table below).
 #
 # Maintainer's tool: the packages below are installed when missing (as root); the build folder
 # is ./build (or $BUILD).
@@ -18,7 +24,25 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${BUILD:-$here/build}
 what=${1:-all}
-shots="$here/help/src/shots"
+language=${2:-en}
+case $language in
+  en) shots="$here/help/src/shots"; videos="$here/help"; content=englisch.txt ;;
+  de) shots="$here/help/src/shots/de"; videos="$here/help/src/videos/de"; content=deutsch.txt ;;
+  *) echo "no help in language $language" >&2; exit 1 ;;
+esac
+mkdir -p "$shots" "$videos"
+# Window titles in the programs' language, by their English titles.
+declare -A titles=()
+if [ "$language" = de ]; then
+  titles=(
+    [Tools]="Werkzeuge" [Color]="Farbe" [Menu]="Menü" [Save]="Speichern" [Load]="Laden"
+    [Options]="Optionen" [Virtual Keyboord]="Virtuelle Tastatur"
+    [Please select the file you want to load...]="Bitte wählen Sie die Datei, die Sie laden möchten..."
+    [Please select your destination path...]="Bitte wählen Sie Ihren Zielpfad..."
+    [Pleace choose text...]="Bitte Text wählen..."
+  )
+fi
+title() { if [ -n "${titles[$1]+set}" ]; then echo "${titles[$1]}"; else echo "$1"; fi; }
 W=1024
 H=768
 
@@ -58,12 +82,13 @@ if mkdir /tmp/Pictures 2>/dev/null; then
 fi
 mkdir -p "$prog" "$pictures"
 mkdir -p "$prog/help"
-cp "$build/bin/dwellpaint" "$build/bin/dwellguide" "$here/help/welcome.rtf" "$prog/"
-cp "$here/help/englisch.txt" "$here/help/"*.rtf "$prog/help/"
-rm "$prog/help/welcome.rtf"
+cp "$build/bin/dwellpaint" "$build/bin/dwellguide" "$here/help/welcome.rtf" "$here/help/welcome_de.rtf" "$prog/"
+cp -r "$here/help/englisch.txt" "$here/help/deutsch.txt" "$here/help/"*.rtf "$here/help/de" "$prog/help/"
+rm "$prog/help/welcome.rtf" "$prog/help/welcome_de.rtf"
 # The standard dwell of 1.2 s; saving goes to a known folder under a known name.
-printf '[Dwellpaint]\r\nStarePhase1=1000\r\nStarePhase2=200\r\nDefaultPath=%s\r\nDefaultFileName=Picture\r\n' \
-  "$pictures" > "$prog/Dwellpaint.ini"
+# The programs speak the help's language.
+printf '[Dwellpaint]\r\nStarePhase1=1000\r\nStarePhase2=200\r\nDefaultPath=%s\r\nDefaultFileName=Picture\r\nLanguage=%s\r\n' \
+  "$pictures" "$language" > "$prog/Dwellpaint.ini"
 # Seconds to rest for one dwell: it fires after 1.2 s and would fire again 1.2 s later, so
 # every step moves on right after this.
 DWELL=1.6
@@ -85,19 +110,22 @@ dwell() { to "$1" "$2"; sleep "$DWELL"; }
 # Moves the pointer to a place where nothing fires (the eye over the picture in watch mode).
 rest() { to 600 400; }
 
-# Waits up to 10 s for a shown window whose title is exactly $1; prints its id.
+# Waits up to 10 s for a shown window whose title is exactly $1 (its English title); prints its id.
 window() {
-  local id
+  local id name
+  name=$(title "$1")
   for _ in $(seq 100); do
-    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -n1 || true)
+    id=$(xdotool search --onlyvisible --name "^$name\$" 2>/dev/null | tail -n1 || true)
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.1
   done
   return 1
 }
 gone() {
+  local name
+  name=$(title "$1")
   for _ in $(seq 100); do
-    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+    xdotool search --onlyvisible --name "^$name\$" >/dev/null 2>&1 || return 0
     sleep 0.1
   done
   return 1
@@ -153,7 +181,7 @@ video() {
   if "$@"; then
     sleep 0.5
     kill -INT "$rec"; wait "$rec" || true
-    cp "$work/$name.avi" "$here/help/$name.avi"
+    cp "$work/$name.avi" "$videos/$name.avi"
     echo "video $name"
   else
     kill -INT "$rec"; wait "$rec" || true
@@ -312,7 +340,7 @@ stop_paint
 V_INDEX="180 105"; V_CONTENT="62 105"
 # Index rows: below the search line (41) and the scroll-up bar (49), 48 high, arrow at the right.
 V_ROW2="337 299" # the second keyword, "bitmap", which leads to two texts
-(cd "$prog" && exec ./dwellguide help/englisch.txt 6.1) &
+(cd "$prog" && exec ./dwellguide "help/$content" 6.1) &
 guide_pids+=($!)
 if window Dwellguide >/dev/null; then
   sleep 1 # the first page is loaded after the window is shown

@@ -18,15 +18,18 @@
 #include <QTextTable>
 #include <gtest/gtest.h>
 #include <memory>
+#include <tuple>
 
 namespace {
 
-class HelpOnScreens : public ::testing::TestWithParam<QSize> {
+// Each shipped language's help on each screen.
+class HelpOnScreens : public ::testing::TestWithParam<std::tuple<const char *, QSize>> {
 protected:
     void SetUp() override
     {
-        viewer = std::make_unique<TfrmMain>(QStringList{QStringLiteral(DWELL_PROGRAM_DIR "/help/englisch.txt")});
-        QScreen *screen = TestScreens::PutOn(*viewer, GetParam());
+        viewer = std::make_unique<TfrmMain>(
+            QStringList{QStringLiteral(DWELL_PROGRAM_DIR "/help/") + QLatin1String(std::get<0>(GetParam()))});
+        QScreen *screen = TestScreens::PutOn(*viewer, std::get<1>(GetParam()));
         ASSERT_NE(screen, nullptr);
         viewer->setGeometry(screen->geometry());
         viewer->show();
@@ -91,7 +94,12 @@ TEST_P(HelpOnScreens, EveryTableAndPictureOfEveryPageLiesWithinThePageUnderItsWh
     EXPECT_GT(pictures, 0) << "the shipped pages hold pictures";
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, HelpOnScreens, ::testing::ValuesIn(TestScreens::Sizes()),
-                         [](const ::testing::TestParamInfo<QSize> &info) { return TestScreens::Name(info.param); });
+INSTANTIATE_TEST_SUITE_P(Screens, HelpOnScreens,
+                         ::testing::Combine(::testing::Values("englisch.txt", "deutsch.txt"),
+                                            ::testing::ValuesIn(TestScreens::Sizes())),
+                         [](const ::testing::TestParamInfo<std::tuple<const char *, QSize>> &info) {
+                             const std::string file = std::get<0>(info.param);
+                             return file.substr(0, file.find('.')) + "_" + TestScreens::Name(std::get<1>(info.param));
+                         });
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "THelpFile.h"
 #include "TRtfImporter.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextBlock>
@@ -39,13 +40,14 @@ const HelpButton HelpButtons[] = {
     {"message box: print confirmation", "3.5"},
 };
 
-class ShippedHelp : public ::testing::Test {
+// Each shipped language's content file: the same checks hold for every one.
+class ShippedHelp : public ::testing::TestWithParam<const char *> {
 protected:
     void SetUp() override
     {
         // The viewer is started in the program folder with the relative path below.
-        Help = LoadHelpFile(ProgramDir + QStringLiteral("/help/englisch.txt"), ProgramDir + QStringLiteral("/help"),
-                            [this](const QString &message) { Messages << message; });
+        Help = LoadHelpFile(ProgramDir + QStringLiteral("/help/") + QLatin1String(GetParam()),
+                            ProgramDir + QStringLiteral("/help"), [this](const QString &message) { Messages << message; });
     }
 
     static bool PageLoads(const THelpText *text)
@@ -58,7 +60,7 @@ protected:
     QStringList Messages;
 };
 
-TEST_F(ShippedHelp, LoadsBothSectionsWithoutAMessage)
+TEST_P(ShippedHelp, LoadsBothSectionsWithoutAMessage)
 {
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join(QLatin1Char('\n')).toStdString();
     ASSERT_NE(Help.Content, nullptr);
@@ -66,7 +68,7 @@ TEST_F(ShippedHelp, LoadsBothSectionsWithoutAMessage)
     ASSERT_NE(Help.Questions, nullptr);
 }
 
-TEST_F(ShippedHelp, EveryHelpButtonTopicHasItsOwnPage)
+TEST_P(ShippedHelp, EveryHelpButtonTopicHasItsOwnPage)
 {
     std::set<QString> pages;
     for (const HelpButton &button : HelpButtons) {
@@ -80,7 +82,7 @@ TEST_F(ShippedHelp, EveryHelpButtonTopicHasItsOwnPage)
     EXPECT_EQ(pages.size(), std::size(HelpButtons)) << "two topics share one page";
 }
 
-TEST_F(ShippedHelp, EveryKeywordLeadsToAPage)
+TEST_P(ShippedHelp, EveryKeywordLeadsToAPage)
 {
     int entries = 0, sharedKeywords = 0;
     for (const TIndex *entry = Help.Index; entry; entry = entry->Next, ++entries) {
@@ -100,7 +102,7 @@ TEST_F(ShippedHelp, EveryKeywordLeadsToAPage)
     EXPECT_GT(sharedKeywords, 0);
 }
 
-TEST_F(ShippedHelp, EveryTextWithAPageLoadsAndHeadingsLeadOnToOne)
+TEST_P(ShippedHelp, EveryTextWithAPageLoadsAndHeadingsLeadOnToOne)
 {
     for (THelpText *first : {Help.Content, Help.Questions}) {
         for (THelpText *text = first; text; text = text->Next) {
@@ -113,7 +115,7 @@ TEST_F(ShippedHelp, EveryTextWithAPageLoadsAndHeadingsLeadOnToOne)
     }
 }
 
-TEST_F(ShippedHelp, QuestionsAnswerAtLeastTenQuestions)
+TEST_P(ShippedHelp, QuestionsAnswerAtLeastTenQuestions)
 {
     int answered = 0;
     for (const THelpText *text = Help.Questions; text; text = text->Next)
@@ -132,7 +134,7 @@ int ImageCount(const QTextDocument &doc)
     return images;
 }
 
-TEST_F(ShippedHelp, EveryPageImportsWithItsTitleFirstAndAllItsPictures)
+TEST_P(ShippedHelp, EveryPageImportsWithItsTitleFirstAndAllItsPictures)
 {
     for (THelpText *first : {Help.Content, Help.Questions}) {
         for (THelpText *text = first; text; text = text->Next) {
@@ -150,5 +152,42 @@ TEST_F(ShippedHelp, EveryPageImportsWithItsTitleFirstAndAllItsPictures)
             EXPECT_EQ(ImageCount(doc), rtf.count("{\\pict"));
         }
     }
+}
+INSTANTIATE_TEST_SUITE_P(Languages, ShippedHelp, ::testing::Values("englisch.txt", "deutsch.txt"),
+                         [](const ::testing::TestParamInfo<const char *> &info) {
+                             return std::string(info.param).substr(0, std::string(info.param).find('.'));
+                         });
+
+// The languages' content files list the same texts under the same numbers, each with its own
+// page of the same name: a help button's topic, or a reader's chapter number, means the same
+// text whichever language the help is read in.
+TEST(ShippedHelpLanguages, GermanTextsHaveTheEnglishNumbersAndPages)
+{
+    const auto outline = [](const char *file) {
+        QStringList lines;
+        const THelpFile help = LoadHelpFile(ProgramDir + QStringLiteral("/help/") + QLatin1String(file),
+                                            ProgramDir + QStringLiteral("/help"), [](const QString &) {});
+        for (const THelpText *first : {help.Content, help.Questions}) {
+            for (const THelpText *text = first; text; text = text->Next) {
+                const QString page = QFileInfo(text->PageFile()).fileName();
+                lines << text->Number() + QLatin1Char(' ') + page;
+            }
+            lines << QStringLiteral("--");
+        }
+        return lines;
+    };
+    const QStringList english = outline("englisch.txt");
+    ASSERT_GT(english.size(), 2);
+    EXPECT_EQ(outline("deutsch.txt"), english);
+}
+
+TEST(ShippedHelpLanguages, GermanPagesLieInTheirOwnFolder)
+{
+    const THelpFile help = LoadHelpFile(ProgramDir + QStringLiteral("/help/deutsch.txt"),
+                                        ProgramDir + QStringLiteral("/help"), [](const QString &) {});
+    for (const THelpText *first : {help.Content, help.Questions})
+        for (const THelpText *text = first; text; text = text->Next)
+            if (text->HasPage())
+                EXPECT_EQ(QFileInfo(text->PageFile()).dir().dirName(), QStringLiteral("de")) << text->PageFile().toStdString();
 }
 } // namespace

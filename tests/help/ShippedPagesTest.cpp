@@ -18,19 +18,32 @@ QByteArray ReadAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QList<QByteArray> ContentLines()
+// One shipped language: its content file in help/, the folder of its pages under help/ as the
+// content file names them, and its welcome page in the program folder.
+struct Language {
+    const char *Content;
+    const char *PageFolder;
+    const char *Welcome;
+};
+
+const Language Languages[] = {
+    {"englisch.txt", "", "welcome.rtf"},
+    {"deutsch.txt", "de/", "welcome_de.rtf"},
+};
+
+QList<QByteArray> ContentLines(const Language &language)
 {
-    QByteArray data = ReadAll(ProgramDir + QStringLiteral("/help/englisch.txt"));
+    QByteArray data = ReadAll(ProgramDir + QStringLiteral("/help/") + QLatin1String(language.Content));
     if (data.endsWith("\r\n"))
         data.chop(2);
     return data.split('\n');
 }
 
 // The page file field of each entry line that names one.
-QStringList NamedPages()
+QStringList NamedPages(const Language &language)
 {
     QStringList pages;
-    for (const QByteArray &line : ContentLines()) {
+    for (const QByteArray &line : ContentLines(language)) {
         const QList<QByteArray> fields = line.trimmed().split(';');
         if (fields.size() >= 3 && !fields[2].isEmpty())
             pages << QString::fromLatin1(fields[2]);
@@ -87,9 +100,11 @@ void ExpectSoundPage(const QString &path)
     EXPECT_EQ(rtf.count("{\\pict"), rtf.count("\\pngblip")) << "every picture is a PNG";
 }
 
-TEST(ShippedContentFile, IsCodePage1252TextWithCrLfLineEnds)
+class ShippedLanguage : public ::testing::TestWithParam<Language> {};
+
+TEST_P(ShippedLanguage, ContentFileIsCodePage1252TextWithCrLfLineEnds)
 {
-    const QByteArray data = ReadAll(ProgramDir + QStringLiteral("/help/englisch.txt"));
+    const QByteArray data = ReadAll(ProgramDir + QStringLiteral("/help/") + QLatin1String(GetParam().Content));
     ASSERT_FALSE(data.isEmpty());
     EXPECT_TRUE(data.startsWith("content\r\n"));
     EXPECT_TRUE(data.endsWith("questions_end\r\n"));
@@ -102,11 +117,11 @@ TEST(ShippedContentFile, IsCodePage1252TextWithCrLfLineEnds)
     }
 }
 
-TEST(ShippedContentFile, KeywordsHaveNoStrayBlanksOrCapitals)
+TEST_P(ShippedLanguage, KeywordsHaveNoStrayBlanksOrCapitals)
 {
     // A blank after a comma, or a capital letter, sorts a keyword away from where a user
     // typing a lower-case search word looks for it.
-    for (const QByteArray &raw : ContentLines()) {
+    for (const QByteArray &raw : ContentLines(GetParam())) {
         const QByteArray line = raw.trimmed();
         const QList<QByteArray> fields = line.split(';');
         if (fields.size() < 4)
@@ -119,33 +134,52 @@ TEST(ShippedContentFile, KeywordsHaveNoStrayBlanksOrCapitals)
             SCOPED_TRACE(line.toStdString());
             EXPECT_FALSE(keyword.isEmpty());
             EXPECT_EQ(keyword, keyword.trimmed());
-            EXPECT_EQ(keyword, keyword.toLower());
+            // Capital umlauts too: the file's letters are code page 1252, which is Latin-1 there.
+            EXPECT_EQ(QString::fromLatin1(keyword), QString::fromLatin1(keyword).toLower());
         }
     }
 }
 
-TEST(ShippedPages, EveryNamedPageIsASoundRtfDocument)
+TEST_P(ShippedLanguage, EveryNamedPageIsASoundRtfDocument)
 {
-    const QStringList pages = NamedPages();
+    const QStringList pages = NamedPages(GetParam());
     ASSERT_FALSE(pages.isEmpty());
-    for (const QString &page : pages)
+    for (const QString &page : pages) {
+        EXPECT_TRUE(page.startsWith(QLatin1String(GetParam().PageFolder))) << page.toStdString();
         ExpectSoundPage(ProgramDir + QStringLiteral("/help/") + page);
-    ExpectSoundPage(ProgramDir + QStringLiteral("/welcome.rtf"));
+    }
+    ExpectSoundPage(ProgramDir + QLatin1Char('/') + QLatin1String(GetParam().Welcome));
 }
 
-TEST(ShippedPages, EveryPageAndVideoInTheHelpFolderBelongsToAText)
+TEST_P(ShippedLanguage, EveryPageAndVideoInItsHelpFolderBelongsToAText)
 {
     // A page no line names can never be shown; a video is found beside its page by name.
-    const QStringList pages = NamedPages();
-    const QDir help(ProgramDir + QStringLiteral("/help"));
+    const QStringList pages = NamedPages(GetParam());
+    const QString folder = QLatin1String(GetParam().PageFolder);
+    const QDir help(ProgramDir + QStringLiteral("/help/") + folder);
     for (const QString &file : help.entryList({QStringLiteral("*.rtf")}, QDir::Files))
-        EXPECT_TRUE(pages.contains(file)) << file.toStdString();
+        EXPECT_TRUE(pages.contains(folder + file)) << file.toStdString();
     for (const QString &video : help.entryList({QStringLiteral("*.avi")}, QDir::Files)) {
-        const QString page = QFileInfo(video).completeBaseName() + QStringLiteral(".rtf");
+        const QString page = folder + QFileInfo(video).completeBaseName() + QStringLiteral(".rtf");
         EXPECT_TRUE(pages.contains(page)) << video.toStdString();
     }
-    EXPECT_FALSE(QFileInfo::exists(help.filePath(QStringLiteral("welcome.rtf"))))
+    EXPECT_FALSE(QFileInfo::exists(help.filePath(QLatin1String(GetParam().Welcome))))
         << "the welcome page belongs in the program folder";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ShippedLanguage, ::testing::ValuesIn(Languages),
+                         [](const ::testing::TestParamInfo<Language> &info) {
+                             return std::string(info.param.Content).substr(0, std::string(info.param.Content).find('.'));
+                         });
+
+// The German pages show the same videos as the English ones (the German programs' own once
+// they are recorded): a German reader finds a video button wherever an English one does.
+TEST(ShippedPages, GermanPagesHaveTheVideosOfTheEnglishOnes)
+{
+    const QDir help(ProgramDir + QStringLiteral("/help"));
+    const QStringList english = help.entryList({QStringLiteral("*.avi")}, QDir::Files);
+    ASSERT_FALSE(english.isEmpty());
+    EXPECT_EQ(QDir(help.filePath(QStringLiteral("de"))).entryList({QStringLiteral("*.avi")}, QDir::Files), english);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -16,6 +17,62 @@ TEST(StartHelp, ArgumentsAreTheContentFileAndTheTopic)
               (QStringList{QStringLiteral("help/englisch.txt"), QStringLiteral("4.10")}));
     EXPECT_EQ(HelpArguments(QString()),
               (QStringList{QStringLiteral("help/englisch.txt"), QString()}));
+}
+
+// The help in the user's language: German for a German locale when the program folder ships it,
+// English otherwise; the content file and the welcome page follow the same rule.
+TEST(StartHelp, ContentFileAndWelcomePageFollowTheLanguageWhenTheFolderHasThem)
+{
+    QTemporaryDir withGerman;
+    QTemporaryDir englishOnly;
+    ASSERT_TRUE(withGerman.isValid() && englishOnly.isValid());
+    for (const QString &folder : {withGerman.path(), englishOnly.path()}) {
+        ASSERT_TRUE(QDir(folder).mkpath(QStringLiteral("help")));
+        for (const char *file : {"help/englisch.txt", "welcome.rtf"}) {
+            QFile f(folder + QLatin1Char('/') + QLatin1String(file));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+    }
+    for (const char *file : {"help/deutsch.txt", "welcome_de.rtf"}) {
+        QFile f(withGerman.filePath(QLatin1String(file)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    // A folder named like the German content file is no content file.
+    QTemporaryDir folderNotFile;
+    ASSERT_TRUE(folderNotFile.isValid() && QDir(folderNotFile.path()).mkpath(QStringLiteral("help/deutsch.txt")));
+
+    const QLocale before;
+    const struct {
+        const char *Name;
+        QLocale Locale;
+        QString Folder;
+        const char *Content;
+        const char *Welcome;
+    } cases[] = {
+        {"German, German help shipped", QLocale(QLocale::German, QLocale::Germany), withGerman.path(),
+         "help/deutsch.txt", "welcome_de.rtf"},
+        {"Austrian German, German help shipped", QLocale(QLocale::German, QLocale::Austria), withGerman.path(),
+         "help/deutsch.txt", "welcome_de.rtf"},
+        {"German, German help missing", QLocale(QLocale::German, QLocale::Germany), englishOnly.path(),
+         "help/englisch.txt", "welcome.rtf"},
+        {"German, a folder where the file should be", QLocale(QLocale::German, QLocale::Germany),
+         folderNotFile.path(), "help/englisch.txt", "welcome.rtf"},
+        {"English", QLocale(QLocale::English, QLocale::UnitedKingdom), withGerman.path(), "help/englisch.txt",
+         "welcome.rtf"},
+        {"French", QLocale(QLocale::French, QLocale::France), withGerman.path(), "help/englisch.txt", "welcome.rtf"},
+        {"C locale", QLocale::c(), withGerman.path(), "help/englisch.txt", "welcome.rtf"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        QLocale::setDefault(c.Locale);
+        EXPECT_EQ(HelpContentFile(c.Folder).toStdString(), c.Content);
+        EXPECT_EQ(WelcomePageFile(c.Folder).toStdString(), c.Welcome);
+    }
+    // The launch itself asks about the running program's folder, which ships no German help.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(HelpArguments(QStringLiteral("6.1")).value(0),
+              HelpContentFile(QCoreApplication::applicationDirPath()));
+    QLocale::setDefault(before);
 }
 
 TEST(StartHelp, ViewerLiesBesideTheExecutable)
