@@ -52,7 +52,9 @@ run_script() {
 }
 installed_packages() { grep -o 'apt-get uid=[0-9]* install .*' "$log" | sed 's/.*--no-install-recommends //'; }
 
-everything="g++ cmake ninja-build pkg-config git qt6-base-dev qt6-multimedia-dev libgl-dev libjpeg62-turbo-dev libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev libcups2-dev libx11-dev libxfixes-dev fonts-liberation2 fonts-comic-neue libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool ffmpeg cups printer-driver-cups-pdf poppler-utils dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0 dpkg-dev file lintian desktop-file-utils appstream pulseaudio"
+# Every package either list of the script names, and the sound server the tests may add.
+everything="$(sed -n '/^[a-z_]*packages=(/,/^)/{/=(\|^)/d;p}' "$script" | tr -s ' \n' '  ') pulseaudio"
+[[ $everything == *" qt6-base-dev "* && $everything == *" xdotool "* ]] || { echo "package lists not found in $script"; exit 1; }
 ln -s "$(command -v sed)" "$root/bin/sed"
 
 case_name="Wayland without X11 stops before installing or building"
