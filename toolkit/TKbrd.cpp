@@ -5,6 +5,7 @@
 #include "StartHelp.h"
 #include "TControlUnit.h"
 #include "TECButton.h"
+#include "TOptions.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -19,35 +20,99 @@ namespace {
 struct KeyDef {
     const char16_t *lower;
     const char16_t *upper; // the same as lower where the key has no upper form
-    const char16_t *caption;
 };
 
+using KeyTable = KeyDef[TKbrd::KeyCount];
+
 // ECButton1 .. ECButton65, row by row. Backspace types nothing; Space types one blank.
-constexpr KeyDef kKeys[TKbrd::KeyCount] = {
+constexpr KeyTable kGerman = {
     // Row 1
-    {u"!", u"!", u"!"}, {u"\"", u"\"", u"\""}, {u"§", u"§", u"§"}, {u"$", u"$", u"$"},
-    {u"%", u"%", u"%"}, {u"&", u"&", u"&&"}, {u"/", u"/", u"/"}, {u"(", u"(", u"("},
-    {u")", u")", u")"}, {u"=", u"=", u"="}, {u"?", u"?", u"?"}, {u"", u"", u"Backspace"},
+    {u"!", u"!"}, {u"\"", u"\""}, {u"§", u"§"}, {u"$", u"$"}, {u"%", u"%"}, {u"&", u"&"},
+    {u"/", u"/"}, {u"(", u"("}, {u")", u")"}, {u"=", u"="}, {u"?", u"?"}, {u"", u""},
     // Row 2
-    {u"1", u"1", u"1"}, {u"2", u"2", u"2"}, {u"3", u"3", u"3"}, {u"4", u"4", u"4"},
-    {u"5", u"5", u"5"}, {u"6", u"6", u"6"}, {u"7", u"7", u"7"}, {u"8", u"8", u"8"},
-    {u"9", u"9", u"9"}, {u"0", u"0", u"0"}, {u"ß", u"ß", u"ß"}, {u"\\", u"\\", u"\\"},
+    {u"1", u"1"}, {u"2", u"2"}, {u"3", u"3"}, {u"4", u"4"}, {u"5", u"5"}, {u"6", u"6"},
+    {u"7", u"7"}, {u"8", u"8"}, {u"9", u"9"}, {u"0", u"0"}, {u"ß", u"ß"}, {u"\\", u"\\"},
     // Row 3
-    {u"q", u"Q", u"q"}, {u"w", u"W", u"w"}, {u"e", u"E", u"e"}, {u"r", u"R", u"r"},
-    {u"t", u"T", u"t"}, {u"z", u"Z", u"z"}, {u"u", u"U", u"u"}, {u"i", u"I", u"i"},
-    {u"o", u"O", u"o"}, {u"p", u"P", u"p"}, {u"ü", u"Ü", u"ü"}, {u"+", u"+", u"+"},
+    {u"q", u"Q"}, {u"w", u"W"}, {u"e", u"E"}, {u"r", u"R"}, {u"t", u"T"}, {u"z", u"Z"},
+    {u"u", u"U"}, {u"i", u"I"}, {u"o", u"O"}, {u"p", u"P"}, {u"ü", u"Ü"}, {u"+", u"+"},
     // Row 4
-    {u"a", u"A", u"a"}, {u"s", u"S", u"s"}, {u"d", u"D", u"d"}, {u"f", u"F", u"f"},
-    {u"g", u"G", u"g"}, {u"h", u"H", u"h"}, {u"j", u"J", u"j"}, {u"k", u"K", u"k"},
-    {u"l", u"L", u"l"}, {u"ö", u"Ö", u"ö"}, {u"ä", u"Ä", u"ä"}, {u"#", u"#", u"#"},
+    {u"a", u"A"}, {u"s", u"S"}, {u"d", u"D"}, {u"f", u"F"}, {u"g", u"G"}, {u"h", u"H"},
+    {u"j", u"J"}, {u"k", u"K"}, {u"l", u"L"}, {u"ö", u"Ö"}, {u"ä", u"Ä"}, {u"#", u"#"},
     // Row 5
-    {u"<", u"<", u"<"}, {u">", u">", u">"}, {u"y", u"Y", u"y"}, {u"x", u"X", u"x"},
-    {u"c", u"C", u"c"}, {u"v", u"V", u"v"}, {u"b", u"B", u"b"}, {u"n", u"N", u"n"},
-    {u"m", u"M", u"m"}, {u";", u";", u";"}, {u":", u":", u":"}, {u"*", u"*", u"*"},
+    {u"<", u"<"}, {u">", u">"}, {u"y", u"Y"}, {u"x", u"X"}, {u"c", u"C"}, {u"v", u"V"},
+    {u"b", u"B"}, {u"n", u"N"}, {u"m", u"M"}, {u";", u";"}, {u":", u":"}, {u"*", u"*"},
     // Row 6
-    {u" ", u" ", u"Space"}, {u"_", u"_", u"_"}, {u",", u",", u","}, {u".", u".", u"."},
-    {u"-", u"-", u"-"},
+    {u" ", u" "}, {u"_", u"_"}, {u",", u","}, {u".", u"."}, {u"-", u"-"},
 };
+
+// US letters in the German places, z where the German y stands; the punctuation of a US
+// keyboard in the places the German umlauts and signs leave.
+constexpr KeyTable kEnglish = {
+    // Row 1: the shifted digits of a US keyboard, then ? next to Backspace as in the German
+    {u"!", u"!"}, {u"@", u"@"}, {u"#", u"#"}, {u"$", u"$"}, {u"%", u"%"}, {u"^", u"^"},
+    {u"&", u"&"}, {u"*", u"*"}, {u"(", u"("}, {u")", u")"}, {u"?", u"?"}, {u"", u""},
+    // Row 2
+    {u"1", u"1"}, {u"2", u"2"}, {u"3", u"3"}, {u"4", u"4"}, {u"5", u"5"}, {u"6", u"6"},
+    {u"7", u"7"}, {u"8", u"8"}, {u"9", u"9"}, {u"0", u"0"}, {u"+", u"+"}, {u"=", u"="},
+    // Row 3
+    {u"q", u"Q"}, {u"w", u"W"}, {u"e", u"E"}, {u"r", u"R"}, {u"t", u"T"}, {u"y", u"Y"},
+    {u"u", u"U"}, {u"i", u"I"}, {u"o", u"O"}, {u"p", u"P"}, {u"[", u"["}, {u"]", u"]"},
+    // Row 4
+    {u"a", u"A"}, {u"s", u"S"}, {u"d", u"D"}, {u"f", u"F"}, {u"g", u"G"}, {u"h", u"H"},
+    {u"j", u"J"}, {u"k", u"K"}, {u"l", u"L"}, {u";", u";"}, {u"'", u"'"}, {u"\"", u"\""},
+    // Row 5
+    {u"<", u"<"}, {u">", u">"}, {u"z", u"Z"}, {u"x", u"X"}, {u"c", u"C"}, {u"v", u"V"},
+    {u"b", u"B"}, {u"n", u"N"}, {u"m", u"M"}, {u"/", u"/"}, {u"\\", u"\\"}, {u":", u":"},
+    // Row 6
+    {u" ", u" "}, {u"_", u"_"}, {u",", u","}, {u".", u"."}, {u"-", u"-"},
+};
+
+// Spanish letters with ñ right of l, as on a Spanish keyboard. Each accented vowel has a key of
+// its own: one dwell, where a dead accent key would cost two for every accented letter. They
+// take the places of signs a Spanish text needs least (# + = * < >).
+constexpr KeyTable kSpanish = {
+    // Row 1: the shifted digits of a Spanish keyboard, with ¿ beside ?
+    {u"!", u"!"}, {u"\"", u"\""}, {u"@", u"@"}, {u"$", u"$"}, {u"%", u"%"}, {u"&", u"&"},
+    {u"/", u"/"}, {u"(", u"("}, {u")", u")"}, {u"¿", u"¿"}, {u"?", u"?"}, {u"", u""},
+    // Row 2
+    {u"1", u"1"}, {u"2", u"2"}, {u"3", u"3"}, {u"4", u"4"}, {u"5", u"5"}, {u"6", u"6"},
+    {u"7", u"7"}, {u"8", u"8"}, {u"9", u"9"}, {u"0", u"0"}, {u"'", u"'"}, {u"¡", u"¡"},
+    // Row 3
+    {u"q", u"Q"}, {u"w", u"W"}, {u"e", u"E"}, {u"r", u"R"}, {u"t", u"T"}, {u"y", u"Y"},
+    {u"u", u"U"}, {u"i", u"I"}, {u"o", u"O"}, {u"p", u"P"}, {u"á", u"Á"}, {u"é", u"É"},
+    // Row 4
+    {u"a", u"A"}, {u"s", u"S"}, {u"d", u"D"}, {u"f", u"F"}, {u"g", u"G"}, {u"h", u"H"},
+    {u"j", u"J"}, {u"k", u"K"}, {u"l", u"L"}, {u"ñ", u"Ñ"}, {u"í", u"Í"}, {u"ó", u"Ó"},
+    // Row 5
+    {u";", u";"}, {u":", u":"}, {u"z", u"Z"}, {u"x", u"X"}, {u"c", u"C"}, {u"v", u"V"},
+    {u"b", u"B"}, {u"n", u"N"}, {u"m", u"M"}, {u"ú", u"Ú"}, {u"ü", u"Ü"}, {u"€", u"€"},
+    // Row 6
+    {u" ", u" "}, {u"_", u"_"}, {u",", u","}, {u".", u"."}, {u"-", u"-"},
+};
+
+const KeyTable &Table(TKeyLayout layout)
+{
+    switch (layout) {
+    case klEnglish: return kEnglish;
+    case klSpanish: return kSpanish;
+    case klGerman: break;
+    }
+    return kGerman;
+}
+
+// A key shows the character it types in the lower state; an ampersand is doubled, or the
+// button would take it for a mnemonic and show none.
+QString Caption(const KeyDef &key)
+{
+    const QString lower = QString::fromUtf16(key.lower);
+    if (lower.isEmpty())
+        return QStringLiteral("Backspace");
+    if (lower == QStringLiteral(" "))
+        return QStringLiteral("Space");
+    if (lower == QStringLiteral("&"))
+        return QStringLiteral("&&");
+    return lower;
+}
 
 constexpr int kBackspace = 12;
 constexpr int kMaxTextLength = 99;
@@ -91,7 +156,9 @@ void Wire(TECButton *button, TNotifyEvent handler)
 
 } // namespace
 
-TKbrd::TKbrd(QWidget *owner) : QDialog(owner)
+TKbrd::TKbrd(QWidget *owner) : TKbrd(owner, ChosenLayout()) {}
+
+TKbrd::TKbrd(QWidget *owner, TKeyLayout layout) : QDialog(owner), FLayout(layout)
 {
     setObjectName(QStringLiteral("Kbrd"));
     setWindowTitle(QStringLiteral("Virtual Keyboord"));
@@ -108,8 +175,7 @@ TKbrd::TKbrd(QWidget *owner) : QDialog(owner)
     connect(Txtfld, &QLineEdit::textChanged, this, [this] { TxtfldChange(); });
 
     for (int n = 1; n <= KeyCount; ++n) {
-        TECButton *key = MakeButton(this, QStringLiteral("ECButton%1").arg(n),
-                                    QString::fromUtf16(kKeys[n - 1].caption));
+        TECButton *key = MakeButton(this, QStringLiteral("ECButton%1").arg(n), Caption(Table(FLayout)[n - 1]));
         Wire(key, [this, n](QObject *) { KeyClick(n); });
         FKeys[n - 1] = key;
     }
@@ -237,14 +303,36 @@ void TKbrd::ApplyLayout(QSize screen)
     ButtonLook::ShowHelpGlyph(ECBHelp);
 }
 
-QString TKbrd::KeyLower(int key)
+TKeyLayout TKbrd::LayoutFor(const QString &setting, QLocale::Language language)
 {
-    return key >= 1 && key <= KeyCount ? QString::fromUtf16(kKeys[key - 1].lower) : QString();
+    // A hand-edited file may spell the code in capitals.
+    const QString code = setting.trimmed().toLower();
+    if (code == QLatin1String("de"))
+        return klGerman;
+    if (code == QLatin1String("en"))
+        return klEnglish;
+    if (code == QLatin1String("es"))
+        return klSpanish;
+    switch (language) {
+    case QLocale::German: return klGerman;
+    case QLocale::Spanish: return klSpanish;
+    default: return klEnglish;
+    }
 }
 
-QString TKbrd::KeyUpper(int key)
+TKeyLayout TKbrd::ChosenLayout()
 {
-    return key >= 1 && key <= KeyCount ? QString::fromUtf16(kKeys[key - 1].upper) : QString();
+    return LayoutFor(Options ? Options->KeyboardLayout : QString(), QLocale().language());
+}
+
+QString TKbrd::KeyLower(TKeyLayout layout, int key)
+{
+    return key >= 1 && key <= KeyCount ? QString::fromUtf16(Table(layout)[key - 1].lower) : QString();
+}
+
+QString TKbrd::KeyUpper(TKeyLayout layout, int key)
+{
+    return key >= 1 && key <= KeyCount ? QString::fromUtf16(Table(layout)[key - 1].upper) : QString();
 }
 
 void TKbrd::KeyClick(int key)
@@ -258,7 +346,7 @@ void TKbrd::KeyClick(int key)
             return;
         text.chop(1);
     } else {
-        text += ECCaps->Down() ? KeyUpper(key) : KeyLower(key);
+        text += ECCaps->Down() ? KeyUpper(FLayout, key) : KeyLower(FLayout, key);
     }
     Txtfld->setText(text);
 }

@@ -1,16 +1,22 @@
 #pragma once
 
 #include <QDialog>
+#include <QLocale>
 #include <QRect>
 #include <QSize>
 #include <QString>
 #include <array>
+#include <cstdint>
 
 class QLineEdit;
 class TECButton;
 
-// The full-screen on-screen keyboard ("Virtual Keyboord"): 65 dwell keys in the German
-// layout, a caps pair, a Watch/Write pair, help, Cancel and OK.
+// Which characters the keys type. All layouts put their keys in the same places: Backspace is
+// always key 12 and Space key 61, so a user finds them wherever the keyboard comes up.
+enum TKeyLayout : std::uint8_t { klGerman = 0, klEnglish = 1, klSpanish = 2 };
+
+// The full-screen on-screen keyboard ("Virtual Keyboord"): 65 dwell keys in the German, English
+// (US) or Spanish layout, a caps pair, a Watch/Write pair, help, Cancel and OK.
 class TKbrd : public QDialog {
     Q_OBJECT
 public:
@@ -25,8 +31,17 @@ public:
         QRect UnCaps, Caps, Watch, Write, OK, Cancel, Help;
     };
 
-    // A keyboard in its initial state: empty field, "Unlock Caps" and "Write" down.
+    // A keyboard in its initial state: empty field, "Unlock Caps" and "Write" down, in the
+    // layout the settings choose (ChosenLayout) or in the one given.
     explicit TKbrd(QWidget *owner = nullptr);
+    TKbrd(QWidget *owner, TKeyLayout layout);
+
+    // The layout a settings value ("de", "en", "es") names; for an empty or unknown value the
+    // one of the language: German and Spanish have their own, every other language the English.
+    static TKeyLayout LayoutFor(const QString &setting, QLocale::Language language);
+    // The layout for KeyboardLayout of the settings and the program's language (QLocale()).
+    static TKeyLayout ChosenLayout();
+    TKeyLayout Layout() const { return FLayout; }
 
     // Opens a fresh keyboard modally over `owner`. Returns the typed text after OK; empty
     // text after Cancel, after OK on an empty field, or when the window is closed otherwise.
@@ -40,8 +55,8 @@ public:
     void ApplyLayout(QSize screen);
 
     // The character a key types in the lower and upper state (empty for Backspace).
-    static QString KeyLower(int key);
-    static QString KeyUpper(int key);
+    static QString KeyLower(TKeyLayout layout, int key);
+    static QString KeyUpper(TKeyLayout layout, int key);
 
     const QString &ResultText() const { return FResultText; }
     TECButton *Key(int number) const { return FKeys[number - 1]; } // 1 .. 65
@@ -77,4 +92,5 @@ private:
 
     std::array<TECButton *, KeyCount> FKeys{};
     QString FResultText;
+    TKeyLayout FLayout;
 };

@@ -147,6 +147,7 @@ void TOptions::Load()
         GazeFilterBeta = DefaultGazeFilterBeta;
     DwellProgress = ReadInteger(ini, QStringLiteral("DwellProgress"), 1) != 0;
     IgnoreClicks = ReadInteger(ini, QStringLiteral("IgnoreClicks"), 0) != 0;
+    KeyboardLayout = ini.ReadString(Section, QStringLiteral("KeyboardLayout"), QString());
 }
 
 bool TOptions::Save()

@@ -44,6 +44,9 @@ public:
     // Mouse clicks fire no control (1): for a user whose desktop also clicks where the look
     // rests, which would fire every control twice. Kept only by hand in the file.
     bool IgnoreClicks = false;
+    // The on-screen keyboard's layout: "de", "en" or "es"; empty (or anything else) lets the
+    // keyboard follow the program's language. Kept only by hand in the file.
+    QString KeyboardLayout;
 
     static constexpr double DefaultGazeFilterCutoff = 0.5;
     static constexpr double DefaultGazeFilterBeta = 0.005;

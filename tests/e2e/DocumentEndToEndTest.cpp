@@ -416,8 +416,8 @@ protected:
         TSaveFileListForm1 browser;
         return On(browser, browser.ECButton4);
     }
-    QPoint KeyFor(const QString &character) const { return KeyboardKeyCentre(character, kScreen); }
-    QPoint KeyboardOK() const { return KeyboardOKCentre(kScreen); }
+    QPoint KeyFor(const QString &character) const { return KeyboardKeyCentre(character, kScreen, LanguageKeyboardLayout()); }
+    QPoint KeyboardOK() const { return KeyboardOKCentre(kScreen, LanguageKeyboardLayout()); }
 
     // A rectangle from (100, 100) to (400, 300) on the pad, in the black default pen.
     void DrawRectangle()
@@ -587,6 +587,50 @@ TEST_F(DocumentByDwelling, SaveAsNewOpenPrintAndPrintWithTheServerStopped)
     EXPECT_LT(took, 1000.0);
     ASSERT_TRUE(DwellAt(MsgButton(1), kMain)) << "OK of the error box";
 }
+
+// A name in the user's language, typed on that language's keyboard, becomes the file's name.
+// `Settings` is what makes the program use that keyboard: the one line to change for a run in
+// the full program language.
+struct TTypedNameCase {
+    const char *Name;
+    const char *Settings;
+    TKeyLayout Layout;
+    const char16_t *Typed;
+};
+
+class TypedName : public DocumentByDwelling, public ::testing::WithParamInterface<TTypedNameCase> {};
+
+TEST_P(TypedName, NamesTheSavedPicture)
+{
+    const TTypedNameCase &c = GetParam();
+    const QString typed = QString::fromUtf16(c.Typed);
+    StartPaint("DefaultPath=" + work.toUtf8() + "\nDefaultFileName=Bild\n" + c.Settings);
+    Menu(SaveAs, kSave);
+    TSaveForm saveForm;
+    ASSERT_TRUE(DwellAt(On(saveForm, saveForm.ECButton1), kKeyboard)) << "keyboard for the name";
+    const QList<QPoint> dwells = KeyboardDwellsFor(typed, kScreen, c.Layout);
+    ASSERT_FALSE(dwells.isEmpty()) << "a character of the name is on no key";
+    for (int i = 0; i < dwells.size(); ++i)
+        ASSERT_TRUE(DwellAt(dwells[i], kKeyboard)) << "dwell " << i << " of the name";
+    const QString shots = qEnvironmentVariable("DWELL_E2E_SHOTS");
+    if (!shots.isEmpty())
+        desktop.Grab(kScreenRect).save(shots + QStringLiteral("/keyboard_%1.png").arg(QString::fromLatin1(c.Name)));
+    ASSERT_TRUE(DwellAt(KeyboardOKCentre(kScreen, c.Layout), kSave)) << "keyboard OK";
+    ASSERT_TRUE(DwellAt(On(saveForm, saveForm.ECButton6), kMain)) << "save OK";
+    const QString saved = work + QLatin1Char('/') + typed + QStringLiteral(".jpg");
+    ASSERT_TRUE(WaitUntil([&] { return QFile::exists(saved); }, 5000))
+        << "no " << saved.toStdString() << "; the folder holds "
+        << QDir(work).entryList(QDir::Files).join(QLatin1Char(' ')).toStdString();
+    // The name on disk is the text's UTF-8, as every other program of the desktop reads it.
+    EXPECT_EQ(QFile::encodeName(saved), work.toUtf8() + '/' + typed.toUtf8() + ".jpg");
+    EXPECT_EQ(access(QFile::encodeName(saved).constData(), R_OK), 0);
+    EXPECT_EQ(QImageReader(saved).format(), QByteArray("jpeg"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TypedName,
+                         ::testing::Values(TTypedNameCase{"German", "KeyboardLayout=de\n", klGerman, u"Straße"},
+                                           TTypedNameCase{"Spanish", "KeyboardLayout=es\n", klSpanish, u"año"}),
+                         [](const auto &info) { return std::string(info.param.Name); });
 
 TEST_F(DocumentByDwelling, OptionsTwoStepsDownOnTheDwellTimeActAtOnce)
 {

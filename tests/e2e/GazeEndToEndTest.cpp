@@ -286,7 +286,7 @@ TEST_F(GazeByDwelling, AKeyUnderTheOpeningKeyboardTypesAfterAFreshLookAtIt)
     QRect heldKey;
     for (int key = 1; key <= TKbrd::KeyCount && held.isEmpty(); ++key) {
         const QRect r = keyboard.Key(key)->geometry() & nameButton;
-        const QString c = TKbrd::KeyLower(key);
+        const QString c = TKbrd::KeyLower(LanguageKeyboardLayout(), key);
         if (r.width() >= 20 && r.height() >= 20 && c.size() == 1 && c.at(0).isLetter()) {
             held = c;
             heldKey = r;
@@ -298,8 +298,8 @@ TEST_F(GazeByDwelling, AKeyUnderTheOpeningKeyboardTypesAfterAFreshLookAtIt)
     // the key, beyond the precision, is a look at it and types.
     EXPECT_TRUE(RestsWithoutFiring()) << "look-again cursor seen: " << lookAgainSeen;
     ASSERT_TRUE(GazeDwell(heldKey.center() + QPoint(8, 0))) << "the held key after a look along it";
-    ASSERT_TRUE(GazeDwell(KeyboardKeyCentre(QStringLiteral("x"), screen.size()))) << "key x";
-    ASSERT_TRUE(GazeDwellAndSee(KeyboardOKCentre(screen.size()), kKeyboard, false)) << "keyboard OK";
+    ASSERT_TRUE(GazeDwell(KeyboardKeyCentre(QStringLiteral("x"), screen.size(), LanguageKeyboardLayout()))) << "key x";
+    ASSERT_TRUE(GazeDwellAndSee(KeyboardOKCentre(screen.size(), LanguageKeyboardLayout()), kKeyboard, false)) << "keyboard OK";
     ASSERT_TRUE(GazeDwellAndSee(SaveFormButton(&TSaveForm::ECButton6), kSave, false)) << "save OK";
     const QString saved = folder.File(QStringLiteral("work/%1x.jpg").arg(held));
     EXPECT_TRUE(WaitUntil([&] { return QFile::exists(saved); }, 5000))

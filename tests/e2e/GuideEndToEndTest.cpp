@@ -109,8 +109,8 @@ protected:
     }
     static QPoint RowArrow(int listTop, int row) { return QPoint(kNavLeft + kNavWidth - 24, listTop + 48 * row + 24); }
 
-    QPoint KeyFor(const QString &character) const { return KeyboardKeyCentre(character, kScreen); }
-    QPoint KeyboardOK() const { return KeyboardOKCentre(kScreen); }
+    QPoint KeyFor(const QString &character) const { return KeyboardKeyCentre(character, kScreen, LanguageKeyboardLayout()); }
+    QPoint KeyboardOK() const { return KeyboardOKCentre(kScreen, LanguageKeyboardLayout()); }
 
     XDesktop desktop;
     TestProgramFolder folder;

@@ -119,8 +119,8 @@ protected:
         return QPoint(24 + int((3 + 16 * column + 7) * sx), 96 + int((3 + 16 * row + 7) * sy));
     }
 
-    QPoint KeyFor(const QString &character) const { return KeyboardKeyCentre(character, kScreen); }
-    QPoint KeyboardOK() const { return KeyboardOKCentre(kScreen); }
+    QPoint KeyFor(const QString &character) const { return KeyboardKeyCentre(character, kScreen, LanguageKeyboardLayout()); }
+    QPoint KeyboardOK() const { return KeyboardOKCentre(kScreen, LanguageKeyboardLayout()); }
 
     XDesktop desktop;
     TestProgramFolder folder;

@@ -560,4 +560,32 @@ TEST_F(OptionsTest, GazeKeysAreReadAppliedAndKeptByASave)
     ControlUnit->SetShowProgress(false);
 }
 
+// The keyboard's layout, set only by hand: read as it stands (the keyboard decides what a
+// value means), and left in the file by a save, which never adds the key.
+TEST_F(OptionsTest, KeyboardLayoutIsReadAndKeptByASave)
+{
+    struct Case {
+        const char *Lines;
+        const char *Expected;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"KeyboardLayout=es\n", "es"},
+        {"KeyboardLayout=de\n", "de"},
+        {"KeyboardLayout=\n", ""},
+        {"KeyboardLayout=klingon\n", "klingon"},
+    };
+    for (const Case &c : cases) {
+        WriteFile(QByteArray("[Dwellpaint]\n") + c.Lines);
+        TOptions options(Path);
+        EXPECT_EQ(options.KeyboardLayout, QString::fromLatin1(c.Expected)) << c.Lines;
+        options.StarePhase1 = 800;
+        ASSERT_TRUE(options.Save());
+        const QByteArray saved = ReadFile();
+        EXPECT_TRUE(saved.startsWith(QByteArray("[Dwellpaint]\n") + c.Lines)) << saved.constData();
+        EXPECT_EQ(saved.contains("KeyboardLayout"), *c.Lines != 0) << saved.constData();
+        EXPECT_EQ(TOptions(Path).KeyboardLayout, QString::fromLatin1(c.Expected)) << "read again after the save";
+    }
+}
+
 } // namespace

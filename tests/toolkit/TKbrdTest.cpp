@@ -2,8 +2,11 @@
 #include "NoPressPause.h"
 #include "TECButton.h"
 #include "TKbrd.h"
+#include "TOptions.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QScreen>
 #include <QSignalSpy>
@@ -16,10 +19,10 @@ namespace {
 // Key numbers of the keys the cases use.
 enum Key : int { Backspace = 12, Ss = 23, A = 37, B = 55, C = 53, Space = 61, Amp = 6, Ue = 35 };
 
-// A keyboard that flashes without holding the thread.
+// A keyboard that flashes without holding the thread; German unless told.
 struct Keyboard {
     TKbrd kbrd;
-    Keyboard() { kbrd.FlashTime = 0; }
+    explicit Keyboard(TKeyLayout layout = klGerman) : kbrd(nullptr, layout) { kbrd.FlashTime = 0; }
 
     // One dwell on the control, as the detector fires it.
     static void Fire(TECButton *button) { button->OnStare(ControlUnit); }
@@ -145,6 +148,151 @@ INSTANTIATE_TEST_SUITE_P(
                       TypingCase{"BackspaceShortens", {A, B, Backspace, C}, u"ac"},
                       TypingCase{"WatchStopsTyping", {A, -3, B, Backspace, -4, C}, u"ac"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// Types `text` as a user does: the key that shows the character, with Caps Lock down for a
+// character only the upper state of a key gives. False when no key gives a character.
+bool TypeText(Keyboard &k, const QString &text)
+{
+    for (const QChar c : text) {
+        int lower = 0, upper = 0;
+        for (int key = 1; key <= TKbrd::KeyCount; ++key) {
+            if (TKbrd::KeyLower(k.kbrd.Layout(), key) == c)
+                lower = lower ? lower : key;
+            else if (TKbrd::KeyUpper(k.kbrd.Layout(), key) == c)
+                upper = upper ? upper : key;
+        }
+        if (!lower && !upper)
+            return false;
+        Keyboard::Fire(lower ? k.kbrd.ECUnCaps : k.kbrd.ECCaps);
+        k.Type(lower ? lower : upper);
+    }
+    return true;
+}
+
+struct LayoutTextCase {
+    const char *name;
+    TKeyLayout layout;
+    const char16_t *text;
+};
+
+class KbrdLayoutText : public ::testing::TestWithParam<LayoutTextCase> {};
+
+// What each language's users write, file names among it, in both cases where a letter has two.
+TEST_P(KbrdLayoutText, EveryCharacterTheLanguageNeedsIsOnAKey)
+{
+    const LayoutTextCase c = GetParam();
+    Keyboard k(c.layout);
+    ASSERT_TRUE(TypeText(k, QString::fromUtf16(c.text)));
+    EXPECT_EQ(k.Text(), QString::fromUtf16(c.text));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TKbrd, KbrdLayoutText,
+    ::testing::Values(
+        LayoutTextCase{"GermanLetters", klGerman, u"Straße Übergröße ÄÖÜäöü quxyz QUXYZ"},
+        LayoutTextCase{"GermanSigns", klGerman, u"0123456789 !\"§$%&/()=?\\+#<>;:*_,.-"},
+        LayoutTextCase{"EnglishLetters", klEnglish, u"The quick brown fox jumps over the lazy dog ZY"},
+        LayoutTextCase{"EnglishSigns", klEnglish, u"0123456789 !@#$%^&*()?+=[];'\"<>/\\:_,.-"},
+        LayoutTextCase{"SpanishLetters", klSpanish, u"año Año ñandú pingüino ÁÉÍÓÚÜÑ áéíóúüñ"},
+        LayoutTextCase{"SpanishSigns", klSpanish, u"¿Qué? ¡Sí! 0123456789 \"@$%&/()';:€_,.-"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Every layout: 63 different characters and the blank, Backspace at 12 and Space at 61 as in
+// the others, and an upper form wherever the character has one of its own (ß has none: "SS" is
+// two letters).
+TEST(TKbrd, EveryLayoutHasEachCharacterOnceAndItsCapitals)
+{
+    for (const TKeyLayout layout : {klGerman, klEnglish, klSpanish}) {
+        SCOPED_TRACE(int(layout));
+        Keyboard k(layout);
+        QStringList seen;
+        for (int key = 1; key <= TKbrd::KeyCount; ++key) {
+            const QString lower = TKbrd::KeyLower(layout, key);
+            const QString upper = TKbrd::KeyUpper(layout, key);
+            if (key == 12) {
+                EXPECT_EQ(lower, QString());
+                EXPECT_EQ(k.kbrd.Key(key)->text(), QStringLiteral("Backspace"));
+                continue;
+            }
+            ASSERT_EQ(lower.size(), 1) << key;
+            EXPECT_FALSE(seen.contains(lower)) << lower.toStdString() << " twice";
+            seen << lower;
+            const QString capital = lower.toUpper();
+            EXPECT_EQ(upper, capital.size() == 1 ? capital : lower) << key;
+            if (key == 61)
+                EXPECT_EQ(k.kbrd.Key(key)->text(), QStringLiteral("Space"));
+            else if (lower == QStringLiteral("&"))
+                EXPECT_EQ(k.kbrd.Key(key)->text(), QStringLiteral("&&"));
+            else
+                EXPECT_EQ(k.kbrd.Key(key)->text(), lower) << key;
+        }
+        EXPECT_EQ(TKbrd::KeyLower(layout, 61), QStringLiteral(" "));
+        EXPECT_EQ(seen.size(), 64) << "63 characters and the blank";
+    }
+}
+
+struct ChoiceCase {
+    const char *setting;
+    QLocale::Language language;
+    TKeyLayout expected;
+};
+
+TEST(TKbrd, TheSettingChoosesTheLayoutElseTheLanguage)
+{
+    const ChoiceCase cases[] = {
+        {"", QLocale::German, klGerman},      {"", QLocale::Spanish, klSpanish},
+        {"", QLocale::English, klEnglish},    {"", QLocale::French, klEnglish},
+        {"", QLocale::C, klEnglish},          {"de", QLocale::Spanish, klGerman},
+        {"en", QLocale::German, klEnglish},   {"es", QLocale::English, klSpanish},
+        {"ES", QLocale::German, klSpanish},   {" de ", QLocale::English, klGerman},
+        {"fr", QLocale::German, klGerman},    {"fr", QLocale::French, klEnglish},
+        {"german", QLocale::Spanish, klSpanish},
+    };
+    for (const ChoiceCase &c : cases)
+        EXPECT_EQ(TKbrd::LayoutFor(QString::fromLatin1(c.setting), c.language), c.expected)
+            << "\"" << c.setting << "\" " << QLocale::languageToString(c.language).toStdString();
+}
+
+// The keyboard a program opens: the settings file's KeyboardLayout, else the language the
+// program runs in (the default locale).
+TEST(TKbrd, AKeyboardTakesTheLayoutOfTheSettingsAndTheLanguage)
+{
+    struct Case {
+        const char *lines;
+        QLocale locale;
+        TKeyLayout expected;
+    };
+    const Case cases[] = {
+        {"", QLocale(QLocale::German, QLocale::Germany), klGerman},
+        {"", QLocale(QLocale::Spanish, QLocale::Mexico), klSpanish},
+        {"", QLocale(QLocale::English, QLocale::UnitedKingdom), klEnglish},
+        {"KeyboardLayout=es\n", QLocale(QLocale::German, QLocale::Germany), klSpanish},
+        {"KeyboardLayout=\n", QLocale(QLocale::Spanish, QLocale::Spain), klSpanish},
+        {"KeyboardLayout=xx\n", QLocale(QLocale::German, QLocale::Austria), klGerman},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("Dwellpaint.ini"));
+    TOptions *const before = Options;
+    const QLocale locale;
+    for (const Case &c : cases) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("[Dwellpaint]\n") + c.lines);
+        file.close();
+        TOptions options(path);
+        Options = &options;
+        QLocale::setDefault(c.locale);
+        TKbrd shown;
+        EXPECT_EQ(shown.Layout(), c.expected) << c.lines << c.locale.name().toStdString();
+        // The keys type that layout: the key right of l gives ö, ñ or ;.
+        shown.FlashTime = 0;
+        Keyboard::Fire(shown.Key(46));
+        EXPECT_EQ(shown.Txtfld->text(), TKbrd::KeyLower(c.expected, 46));
+    }
+    Options = before;
+    QLocale::setDefault(locale);
+}
 
 TEST(TKbrd, KeysAppendAndBackspaceShortensAtTheEndWhereverTheCaret)
 {

@@ -59,12 +59,24 @@ template <class Window> std::unique_ptr<QWidget> FullScreen(QSize size)
     return window;
 }
 
+// The keyboard in one layout: each shows captions of its own.
+std::unique_ptr<QWidget> FullScreenKeyboard(QSize size, TKeyLayout layout)
+{
+    auto window = std::make_unique<TKbrd>(nullptr, layout);
+    QScreen *s = TestScreens::PutOn(*window, size);
+    window->setGeometry(s->geometry());
+    window->show();
+    return window;
+}
+
 const TWindowCase kWindows[] = {
     {"main window", [](QSize s) { return FullScreen<TfrmMain>(s); }, "TECDrawPad"},
     {"tools palette", [](QSize s) { return Shown<TfrmTools>(s); }},
     {"colour chooser", [](QSize s) { return FullScreen<TfrmColor>(s); }},
     {"number chooser", [](QSize s) { return Shown<TfrmNumber>(s); }},
-    {"keyboard", [](QSize s) { return FullScreen<TKbrd>(s); }},
+    {"German keyboard", [](QSize s) { return FullScreenKeyboard(s, klGerman); }},
+    {"English keyboard", [](QSize s) { return FullScreenKeyboard(s, klEnglish); }},
+    {"Spanish keyboard", [](QSize s) { return FullScreenKeyboard(s, klSpanish); }},
     {"document menu", [](QSize s) { return Shown<TfrmMenu>(s); }},
     {"save dialog", [](QSize s) { return Shown<TSaveForm>(s); }},
     {"save folder browser", [](QSize s) { return Shown<TSaveFileListForm1>(s); }},

@@ -6,6 +6,7 @@
 #include "TECFileList.h"
 #include "TFolderListing.h"
 #include "TOpenFileListForm1.h"
+#include "TPictureFile.h"
 #include "TSaveFileListForm1.h"
 #include "TestScreens.h"
 
@@ -309,6 +310,50 @@ TEST_F(OpenBrowser, OKGivesTheRealNameOfTheFile)
     DwellOn(QStringLiteral("sunset.jpg"));
     browser.ECButton4Click(nullptr);
     EXPECT_EQ(browser.Path, Path(QStringLiteral("Pics/Sunset.JPG")));
+    EXPECT_TRUE(notes.isEmpty());
+}
+
+// Names typed on the Spanish and German keyboards: a folder with ñ is entered by its caption, and
+// each picture is listed, chosen and read back under its exact name.
+TEST_F(SaveBrowser, EntersAFolderWithAnAccentedName)
+{
+    MakeFolder(QString::fromUtf16(u"Fotos/Año nuevo/Señal"));
+    ShowAt(Path(QStringLiteral("Fotos")));
+    // A folder keeps its own letters; only pictures are listed in lower case.
+    EXPECT_EQ(Captions(), QStringList({QStringLiteral(".."), QString::fromUtf16(u"Año nuevo")}));
+    DwellOn(QString::fromUtf16(u"Año nuevo"));
+    EXPECT_EQ(browser.Path, Path(QString::fromUtf16(u"Fotos/Año nuevo")));
+    EXPECT_EQ(Captions(), QStringList({QStringLiteral(".."), QString::fromUtf16(u"Señal")}));
+    WhileModal(&browser, [this] { browser.ECButton4Click(nullptr); });
+    EXPECT_EQ(browser.Execute(Path(QString::fromUtf16(u"Fotos/Año nuevo"))), Path(QString::fromUtf16(u"Fotos/Año nuevo")));
+}
+
+TEST_F(OpenBrowser, ListsAndOpensPicturesWithAccentedNames)
+{
+    const char16_t *names[] = {u"Straße.jpg", u"año.bmp", u"Café Olé.JPG", u"ÜBER.jpeg"};
+    MakeFolder(QStringLiteral("Fotos"));
+    for (const char16_t *name : names)
+        WritePicture(QStringLiteral("Fotos/") + QString::fromUtf16(name), QSize(40, 30),
+                     TPictureFile::IsJpegName(QString::fromUtf16(name)) ? "JPG" : "BMP");
+    ShowAt(Path(QStringLiteral("Fotos")));
+    ASSERT_EQ(Captions(), QStringList({QStringLiteral(".."), QString::fromUtf16(u"año.bmp"),
+                                       QString::fromUtf16(u"café olé.jpg"), QString::fromUtf16(u"straße.jpg"),
+                                       QString::fromUtf16(u"über.jpeg")}));
+    for (const char16_t *name : names) {
+        const QString real = QString::fromUtf16(name);
+        SCOPED_TRACE(real.toStdString());
+        ShowAt(Path(QStringLiteral("Fotos")));
+        DwellOn(real.toLower());
+        ASSERT_TRUE(browser.ECButton4->isEnabled());
+        browser.ECButton4Click(nullptr);
+        ASSERT_EQ(browser.Path, Path(QStringLiteral("Fotos/") + real));
+        // The file is there under those UTF-8 bytes, and it reads as the picture written.
+        EXPECT_EQ(access(QFile::encodeName(browser.Path).constData(), R_OK), 0);
+        EXPECT_TRUE(QFile::encodeName(browser.Path).endsWith(("Fotos/" + real).toUtf8()));
+        const QImage picture = TPictureFile::Load(browser.Path, QImage(40, 30, QImage::Format_RGB32));
+        EXPECT_LT(qGray(picture.pixel(2, 15)), 60);
+        EXPECT_GT(qGray(picture.pixel(30, 15)), 200);
+    }
     EXPECT_TRUE(notes.isEmpty());
 }
 

@@ -5,11 +5,13 @@
 #include "TDwellNote.h"
 #include "TECButton.h"
 #include "TOpenForm.h"
+#include "TPictureFile.h"
 #include "TSaveForm.h"
 #include "TfrmMsg.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <unistd.h>
 
 namespace {
 
@@ -112,6 +114,35 @@ TEST_F(SaveDialog, KeyboardClosingResetsTheTypeAndACancelledKeyboardKeepsTheFiel
     typed = QStringLiteral("mine");
     form.ECButton1Stare(nullptr);
     EXPECT_EQ(form.Edit1->text(), QStringLiteral("mine"));
+}
+
+// A name typed on the German or Spanish keyboard becomes the file's name, byte for byte in
+// UTF-8, and the open dialog takes that file again.
+TEST_F(SaveDialog, AccentedNameIsSavedAndOpenedUnderItsExactName)
+{
+    MakeFolder(QString::fromUtf16(u"Pics/Año"));
+    for (const char16_t *name : {u"Straße", u"año", u"ÁÉÍÓÚ ñÑ ¿¡"}) {
+        typed = QString::fromUtf16(name);
+        SCOPED_TRACE(typed.toStdString());
+        const QString chosen = Run(Path(QString::fromUtf16(u"Pics/Año/Bild")), [this] {
+            form.ECButton1Stare(nullptr);
+            form.FormActivate();
+            form.ECButton6Stare(nullptr);
+        });
+        const QString expected = Path(QString::fromUtf16(u"Pics/Año/") + typed + QStringLiteral(".jpg"));
+        ASSERT_EQ(chosen, expected);
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        TPictureFile::Save(picture, chosen);
+        EXPECT_TRUE(QDir(Path(QString::fromUtf16(u"Pics/Año"))).entryList(QDir::Files).contains(typed + QStringLiteral(".jpg")));
+        EXPECT_EQ(access(QFile::encodeName(expected).constData(), R_OK), 0);
+
+        TOpenForm open;
+        open.Edit1->setText(chosen);
+        EXPECT_TRUE(open.ECButton6->isEnabled());
+        EXPECT_EQ(open.PreviewPicture().pixel(open.PreviewPicture().width() / 2, open.PreviewPicture().height() / 2),
+                  qRgb(255, 255, 255));
+    }
 }
 
 TEST_F(SaveDialog, ReopenShowsNameFolderAndTypeAsTheUserLeftThem)

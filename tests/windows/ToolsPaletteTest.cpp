@@ -409,9 +409,9 @@ TEST_F(ToolsPalette, TextFromTheRealKeyboard)
     };
 
     openReal();
-    onKeyboard({37, 51}, true); // "a", "y", OK
+    onKeyboard({37, 52}, true); // "a", "x" (in every layout), OK
     real.ECBText->OnStare(unit);
-    EXPECT_EQ(Info().Text, QStringLiteral("ay"));
+    EXPECT_EQ(Info().Text, QStringLiteral("ax"));
     EXPECT_EQ(Info().Tool, ptText);
     EXPECT_EQ(fakes.numberCalls.size(), 1u);
     EXPECT_FALSE(real.isVisible());
