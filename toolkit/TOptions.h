@@ -44,6 +44,8 @@ public:
     // Mouse clicks fire no control (1): for a user whose desktop also clicks where the look
     // rests, which would fire every control twice. Kept only by hand in the file.
     bool IgnoreClicks = false;
+    // The language of the texts ("de", "en"); empty follows the desktop's locale. Read at start.
+    QString Language;
 
     static constexpr double DefaultGazeFilterCutoff = 0.5;
     static constexpr double DefaultGazeFilterBeta = 0.005;
@@ -58,13 +60,17 @@ public:
     // Reads the file. Dwell times outside ValidDwellTimes, a negative precision and a step
     // size below 1 take their defaults; the undo count is brought into 0..5.
     void Load();
-    // Writes the fifteen keys the options window sets, then applies the dwell values. A failed
+    // Writes the keys the options window sets (Language only once it is chosen), then applies the dwell values. A failed
     // write changes nothing on disk; the values hold for this run all the same. False when the
     // file could not be written (a read-only file or folder, a file over the size limit).
     bool Save();
     void ApplyDwellTimes();
 
     const QString &FileName() const { return FFileName; }
+    // The settings file the programs use.
+    static QString DefaultFileName();
+    // The Language key of that file, for what is shown before the settings are loaded.
+    static QString ReadLanguage();
 
 private:
     QString FFileName;

@@ -85,7 +85,7 @@ TEST_P(OptionsUnwritable, OKKeepsTheValuesForThisRunAndSaysTheyWillNotLast)
     GetParam().Block(options->FileName());
     form.ECBFixDown->OnStare(nullptr);
     form.ECBOKStare(nullptr);
-    ASSERT_EQ(asked, QStringList{TfrmOptions::SettingsNotWritten});
+    ASSERT_EQ(asked, QStringList{TfrmOptions::SettingsNotWritten()});
     EXPECT_EQ(askedKinds[0].Buttons, mbsOK);
     EXPECT_EQ(askedKinds[0].Kind, mkWarning);
     EXPECT_EQ(options->StarePhase1, 950);
@@ -94,7 +94,7 @@ TEST_P(OptionsUnwritable, OKKeepsTheValuesForThisRunAndSaysTheyWillNotLast)
 
     // The whole message shows in the dwell message box.
     TfrmMsg box;
-    box.Prepare(TfrmOptions::SettingsNotWritten, mbsOK, mkWarning, QString());
+    box.Prepare(TfrmOptions::SettingsNotWritten(), mbsOK, mkWarning, QString());
     EXPECT_LE(box.lblMessage->heightForWidth(box.lblMessage->width()), box.lblMessage->height());
 }
 

@@ -44,15 +44,15 @@ TfrmMain::TfrmMain(const QStringList &arguments, QWidget *parent) : QWidget(pare
     auto *buttonBack = new QFrame(panButtons);
     buttonBack->setAutoFillBackground(true);
     buttonBack->setGeometry(0, 0, ColumnWidth, ButtonBarHeight - 8);
-    ECBClose = ColumnButton(panButtons, QStringLiteral("ECBClose"), QStringLiteral("Close"));
+    ECBClose = ColumnButton(panButtons, QStringLiteral("ECBClose"), tr("Close"));
     ECBClose->OnStare = [this](QObject *s) { ECBCloseStare(s); };
-    ECBPrint = ColumnButton(panButtons, QStringLiteral("ECBPrint"), QStringLiteral("Print"));
+    ECBPrint = ColumnButton(panButtons, QStringLiteral("ECBPrint"), tr("Print"));
     ECBPrint->OnStare = [this](QObject *s) { ECBPrintStare(s); };
 
     panModes = new QFrame(this);
-    ECBContent = ColumnButton(panModes, QStringLiteral("ECBContent"), QStringLiteral("Content"));
-    ECBIndex = ColumnButton(panModes, QStringLiteral("ECBIndex"), QStringLiteral("Index"));
-    ECBFAQ = ColumnButton(panModes, QStringLiteral("ECBFAQ"), QStringLiteral("FAQ"));
+    ECBContent = ColumnButton(panModes, QStringLiteral("ECBContent"), tr("Content"));
+    ECBIndex = ColumnButton(panModes, QStringLiteral("ECBIndex"), tr("Index"));
+    ECBFAQ = ColumnButton(panModes, QStringLiteral("ECBFAQ"), tr("FAQ"));
     for (TECButton *b : {ECBContent, ECBIndex, ECBFAQ})
         b->SetGroupIndex(1);
     ECBContent->SetDown(true);
@@ -99,7 +99,7 @@ void TfrmMain::FormCreate(const QStringList &arguments)
     HelpView->OnNavigateTo = [this](THelpText *t) { HelpViewNavigateTo(t); };
 
     WelcomeFolder = ProgramFolder();
-    WelcomeText = THelpText({}, "Welcome to Dwellguide", &WelcomeFolder, "welcome.rtf");
+    WelcomeText = THelpText({}, HelpTextToBytes(tr("Welcome to Dwellguide")), &WelcomeFolder, "welcome.rtf");
     THelpText *shown = &WelcomeText;
 
     if (arguments.isEmpty()) {
@@ -177,7 +177,7 @@ void TfrmMain::ECBCloseStare(QObject *)
 void TfrmMain::ECBPrintStare(QObject *)
 {
     if (!Printer->Print(*HelpView->RxRichEdit->document(), QStringLiteral("Dwellguide")))
-        ShowMsg(this, QStringLiteral("The page before is still being sent to the printer."), mbsOK, mkInformation);
+        ShowMsg(this, tr("The page before is still being sent to the printer."), mbsOK, mkInformation);
 }
 
 void TfrmMain::PrintFinished(const QString &error, const QString &printer)
@@ -185,7 +185,7 @@ void TfrmMain::PrintFinished(const QString &error, const QString &printer)
     if (!error.isEmpty())
         ShowMsg(this, error, mbsOK, mkError);
     else
-        ShowNotice(QStringLiteral("Sent to the printer \"%1\"").arg(printer));
+        ShowNotice(tr("Sent to the printer \"%1\"").arg(printer));
 }
 
 void TfrmMain::ShowNotice(const QString &text)
