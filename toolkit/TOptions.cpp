@@ -86,13 +86,13 @@ QString SettingsFileName(const QString &programFolder, const QString &userFolder
     return own;
 }
 
-QString TOptions::DefaultFileName()
+QString TOptions::SettingsFile()
 {
     return SettingsFileName(ProgramFolder(), QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
                                                  + QStringLiteral("/dwellpaint"));
 }
 
-TOptions::TOptions() : TOptions(DefaultFileName()) {}
+TOptions::TOptions() : TOptions(SettingsFile()) {}
 
 TOptions::TOptions(const QString &fileName) : FFileName(fileName)
 {
@@ -150,7 +150,7 @@ void TOptions::Load()
 
 QString TOptions::ReadLanguage()
 {
-    return TOptions(DefaultFileName()).Language;
+    return TOptions(SettingsFile()).Language;
 }
 
 bool TOptions::Save()

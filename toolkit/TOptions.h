@@ -68,7 +68,7 @@ public:
 
     const QString &FileName() const { return FFileName; }
     // The settings file the programs use.
-    static QString DefaultFileName();
+    static QString SettingsFile();
     // The Language key of that file, for what is shown before the settings are loaded.
     static QString ReadLanguage();
 

@@ -353,8 +353,8 @@ void TfrmMain::RefreshStatus(QObject *)
     ButtonLook::FitCaption(lblStatus, kFontPixels);
     DrawSwatch(FForecolor, imForecolor, info.Pen->Color);
     DrawSwatch(FBackcolor, imBackcolor, info.Brush->Color, info.Brush->Style == bsClear);
-    imForecolor->setAccessibleName(QStringLiteral("Edge colour: ") + ColourName(info.Pen->Color));
-    imBackcolor->setAccessibleName(QStringLiteral("Fill colour: ") +
+    imForecolor->setAccessibleName(tr("Edge colour: ") + ColourName(info.Pen->Color));
+    imBackcolor->setAccessibleName(tr("Fill colour: ") +
                                    (info.Brush->Style == bsClear ? tr("transparent") : ColourName(info.Brush->Color)));
     if (info.Tool == ptWatch)
         ECBWatch->SetDown(true);

@@ -1,7 +1,9 @@
 // The shipped help in the viewer as it is shown on each of the four screens: every caption of
 // the window fits, whichever level of the contents or the questions the navigator lists, and
-// every table of every page lies within the page, clear of the scroll buttons.
+// every table of every page lies within the page, clear of the scroll buttons; in every language
+// the programs speak (the window's own texts; the pages are the shipped English help).
 #include "CaptionFit.h"
+#include "ScopedLanguage.h"
 #include "TECButton.h"
 #include "TestScreens.h"
 #include "TfmHelpNavigator.h"
@@ -21,12 +23,15 @@
 
 namespace {
 
-class HelpOnScreens : public ::testing::TestWithParam<QSize> {
+// A screen size and a language.
+using TShowing = std::tuple<QSize, QString>;
+
+class HelpOnScreens : public ::testing::TestWithParam<TShowing> {
 protected:
     void SetUp() override
     {
         viewer = std::make_unique<TfrmMain>(QStringList{QStringLiteral(DWELL_PROGRAM_DIR "/help/englisch.txt")});
-        QScreen *screen = TestScreens::PutOn(*viewer, GetParam());
+        QScreen *screen = TestScreens::PutOn(*viewer, std::get<0>(GetParam()));
         ASSERT_NE(screen, nullptr);
         viewer->setGeometry(screen->geometry());
         viewer->show();
@@ -34,6 +39,7 @@ protected:
         ASSERT_NE(viewer->Content, nullptr) << "the shipped help did not load";
     }
 
+    ScopedLanguage language{std::get<1>(GetParam())};
     std::unique_ptr<TfrmMain> viewer;
 };
 
@@ -91,7 +97,12 @@ TEST_P(HelpOnScreens, EveryTableAndPictureOfEveryPageLiesWithinThePageUnderItsWh
     EXPECT_GT(pictures, 0) << "the shipped pages hold pictures";
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, HelpOnScreens, ::testing::ValuesIn(TestScreens::Sizes()),
-                         [](const ::testing::TestParamInfo<QSize> &info) { return TestScreens::Name(info.param); });
+INSTANTIATE_TEST_SUITE_P(Screens, HelpOnScreens,
+                         ::testing::Combine(::testing::ValuesIn(TestScreens::Sizes()),
+                                            ::testing::ValuesIn(ScopedLanguage::Checked())),
+                         [](const ::testing::TestParamInfo<TShowing> &info) {
+                             return TestScreens::Name(std::get<0>(info.param)) + "_" +
+                                    std::get<1>(info.param).toStdString();
+                         });
 
 } // namespace
