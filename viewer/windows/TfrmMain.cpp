@@ -99,7 +99,8 @@ void TfrmMain::FormCreate(const QStringList &arguments)
     HelpView->OnNavigateTo = [this](THelpText *t) { HelpViewNavigateTo(t); };
 
     WelcomeFolder = ProgramFolder();
-    WelcomeText = THelpText({}, HelpTextToBytes(tr("Welcome to Dwellguide")), &WelcomeFolder, "welcome.rtf");
+    WelcomeTitle = HelpTextToBytes(tr("Welcome to Dwellguide"));
+    WelcomeText = THelpText({}, WelcomeTitle, &WelcomeFolder, "welcome.rtf");
     THelpText *shown = &WelcomeText;
 
     if (arguments.isEmpty()) {

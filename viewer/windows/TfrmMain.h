@@ -35,6 +35,7 @@ public:
     TIndex *Index = nullptr;
     THelpText *Questions = nullptr;
     QString WelcomeFolder; // the program's folder, where welcome.rtf lies
+    QByteArray WelcomeTitle; // its title in the language in force: the text holds a view of it
     // Never part of a section: the page shown without a topic.
     THelpText WelcomeText;
 
