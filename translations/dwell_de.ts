@@ -320,6 +320,84 @@
     </message>
 </context>
 <context>
+    <name>TPaintInfo</name>
+    <message>
+        <location filename="../paint/engine/TPaintInfo.cpp" line="+76"/>
+        <source>circle</source>
+        <translation>Kreis</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>ellipse</source>
+        <translation>Ellipse</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>square</source>
+        <translation>Quadrat</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>rectangle</source>
+        <translation>Rechteck</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>polygon</source>
+        <translation>Vieleck</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>line</source>
+        <translation>Linie</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>polyline</source>
+        <translation>Linienzug</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>rubber</source>
+        <translation>Radierer</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>floodfill</source>
+        <translation>Füllen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>piepet: edgecolor</source>
+        <translation>Pipette: Randfarbe</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>piepet: fillcolor</source>
+        <translation>Pipette: Füllfarbe</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>none -&gt; watch mode</source>
+        <translation>keins -&gt; Schaumodus</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>unknown!</source>
+        <translation>unbekannt!</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Selected tool: %1          Linewidth: %2</source>
+        <translation>Werkzeug: %1          Linienbreite: %2</translation>
+    </message>
+</context>
+<context>
     <name>TPrintJob</name>
     <message>
         <location filename="../paint/windows/TPrintJob.cpp" line="+29"/>
@@ -733,7 +811,17 @@
         <translation>Nach rechts blättern</translation>
     </message>
     <message>
-        <location line="+221"/>
+        <location line="+219"/>
+        <source>Edge colour: </source>
+        <translation>Randfarbe: </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Fill colour: </source>
+        <translation>Füllfarbe: </translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>transparent</source>
         <translation>transparent</translation>
     </message>
@@ -768,7 +856,7 @@
         <translation>Willkommen bei Dwellguide</translation>
     </message>
     <message>
-        <location line="+78"/>
+        <location line="+79"/>
         <source>The page before is still being sent to the printer.</source>
         <translation>Die vorige Seite wird noch an den Drucker gesendet.</translation>
     </message>

@@ -181,7 +181,7 @@ QStringList UntranslatedLiterals(const QString &code)
 TEST(Translations, EveryTextShownInAWindowGoesThroughTranslation)
 {
     int files = 0;
-    for (const char *folder : {"paint/windows", "toolkit", "viewer"}) {
+    for (const char *folder : {"paint/windows", "paint/engine", "toolkit", "viewer"}) {
         QDirIterator it(SourceDir + QLatin1Char('/') + QLatin1String(folder), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
                         QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
