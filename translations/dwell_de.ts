@@ -128,7 +128,7 @@
     <message>
         <location line="+5"/>
         <source>Cancel</source>
-        <translation>Abbrechen</translation>
+        <translation>Abbruch</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -242,7 +242,7 @@
     <message>
         <location line="+1"/>
         <source>Cancel</source>
-        <translation>Abbrechen</translation>
+        <translation>Abbruch</translation>
     </message>
 </context>
 <context>
@@ -293,7 +293,7 @@
     <message>
         <location line="+10"/>
         <source>Cancel</source>
-        <translation>Abbrechen</translation>
+        <translation>Abbruch</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -499,7 +499,7 @@
     <message>
         <location line="+6"/>
         <source>Cancel</source>
-        <translation>Abbrechen</translation>
+        <translation>Abbruch</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -735,7 +735,7 @@
     <message>
         <location line="+13"/>
         <source>Cancel</source>
-        <translation>Abbrechen</translation>
+        <translation>Abbruch</translation>
     </message>
     <message>
         <location line="+28"/>
@@ -1014,7 +1014,7 @@
         <location line="+1"/>
         <location line="+9"/>
         <source>Cancel</source>
-        <translation>Abbrechen</translation>
+        <translation>Abbruch</translation>
     </message>
     <message>
         <location line="-6"/>
@@ -1050,7 +1050,7 @@
 <context>
     <name>TfrmOptions</name>
     <message>
-        <location filename="../paint/windows/TfrmOptions.cpp" line="+25"/>
+        <location filename="../paint/windows/TfrmOptions.cpp" line="+26"/>
         <source>The new language is used from the next start of Dwellpaint.</source>
         <translation>Die neue Sprache gilt ab dem nächsten Start von Dwellpaint.</translation>
     </message>
@@ -1172,7 +1172,7 @@
     <message>
         <location line="+7"/>
         <source>Cancel</source>
-        <translation>Abbrechen</translation>
+        <translation>Abbruch</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -1364,7 +1364,8 @@ Settings: Dwellpaint.ini beside the program, or ~/.config/dwellpaint/Dwellpaint.
 where the program folder cannot be written.
 </source>
         <translation>Aufruf: dwellpaint [BILD]
-Ein Malprogramm, das durch Verweilen bedient wird: Jedes Bedienelement löst aus, wenn der Zeiger darauf ruht.
+Ein Malprogramm, das durch Verweilen bedient wird: Jedes Bedienelement löst aus,
+wenn der Zeiger darauf ruht.
 
   BILD           eine JPEG-Datei (.jpg, .jpeg) oder Windows-Bitmap (.bmp) zum Öffnen
   -h, --help     diese Hilfe zeigen und beenden

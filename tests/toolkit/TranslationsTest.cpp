@@ -110,6 +110,7 @@ QStringList UntranslatedLiterals(const QString &code)
     static const QRegularExpression translatedBefore(QStringLiteral(
         "(\\btr|translate|QT_TR_NOOP|QT_TRANSLATE_NOOP)\\s*\\(\\s*$|(translate|QT_TRANSLATE_NOOP)\\s*\\(\\s*\"[^\"]*\"\\s*,\\s*$"));
     static const QRegularExpression letter(QStringLiteral("[A-Za-z]"));
+    static const QRegularExpression escape(QStringLiteral("\\\\(u[0-9A-Fa-f]{4}|x[0-9A-Fa-f]+|.)"));
     // Never translated: names of file formats and file name endings, each language's name in
     // that language, the programs' names, the object names of controls (ECB..., EC...) and the
     // names of glyph pictures.
@@ -170,7 +171,9 @@ QStringList UntranslatedLiterals(const QString &code)
             previousTranslated = translated;
             previousEnd = lit.capturedEnd();
             const QString value = lit.captured().mid(1, lit.capturedLength() - 2);
-            if (translated || !value.contains(letter) || exceptions.contains(value) || nameLike.match(value).hasMatch())
+            // Escapes ("\u25B2", "\n") are no words: symbols and line breaks need no translation.
+            const QString words = QString(value).remove(escape);
+            if (translated || !words.contains(letter) || exceptions.contains(value) || nameLike.match(value).hasMatch())
                 continue;
             found << m.captured(1) + QStringLiteral("(... \"") + value + QStringLiteral("\" ...)");
         }
@@ -209,6 +212,8 @@ TEST(Translations, TheScanCatchesALiteralCaptionAndPassesTranslatedOnes)
         {"ShowMsg(this, QCoreApplication::translate(\"X\", \"Oops \"\n \"more\"), mbsOK, mkError);", false},
         {"// button->setText(QStringLiteral(\"Oops\"));", false},
         {"setText(QStringLiteral(\"...\"));", false},
+        {"MakeCaptionButton(this, QStringLiteral(\"\\u25B2\"));", false},
+        {"setText(QStringLiteral(\"\\nOops\"));", true},
         {"Label4->setText(QStringLiteral(\".jpg\"));", false},
         {"MakeButton(this, QStringLiteral(\"ECOK\"), tr(\"OK\"));", false},
     };
@@ -270,7 +275,7 @@ TEST(Language, GermanTranslatesAndSetsTheDefaultLocaleAndEnglishComesBack)
     {
         const ScopedLanguage german(QStringLiteral("de"));
         EXPECT_EQ(QLocale().language(), QLocale::German);
-        EXPECT_EQ(QCoreApplication::translate("TfrmMsg", "Cancel"), QStringLiteral("Abbrechen"));
+        EXPECT_EQ(QCoreApplication::translate("TfrmMsg", "Cancel"), QStringLiteral("Abbruch"));
         EXPECT_EQ(QCoreApplication::translate("TOpenForm", "Nothing selected"), QStringLiteral("Nichts ausgewählt"));
     }
     EXPECT_EQ(QLocale().language(), QLocale::English);
