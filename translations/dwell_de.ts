@@ -664,7 +664,7 @@
     <message>
         <location line="+28"/>
         <source>play video</source>
-        <translation>Video zeigen</translation>
+        <translation>Zum Video</translation>
     </message>
     <message>
         <location line="+12"/>

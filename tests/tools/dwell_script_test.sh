@@ -52,7 +52,7 @@ run_script() {
 }
 installed_packages() { grep -o 'apt-get uid=[0-9]* install .*' "$log" | sed 's/.*--no-install-recommends //'; }
 
-everything="g++ cmake ninja-build pkg-config git qt6-base-dev qt6-multimedia-dev libgl-dev libjpeg62-turbo-dev libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev libcups2-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n libx11-dev libxfixes-dev fonts-liberation2 fonts-comic-neue libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool ffmpeg cups printer-driver-cups-pdf poppler-utils dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0 dpkg-dev file lintian desktop-file-utils appstream pulseaudio"
+everything="g++ cmake ninja-build pkg-config git qt6-base-dev qt6-multimedia-dev libgl-dev libjpeg62-turbo-dev libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev libcups2-dev libxcb1-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n libx11-dev libxfixes-dev fonts-liberation2 fonts-comic-neue libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool ffmpeg cups printer-driver-cups-pdf poppler-utils dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0 dpkg-dev file lintian desktop-file-utils appstream pulseaudio"
 ln -s "$(command -v sed)" "$root/bin/sed"
 
 case_name="Wayland without X11 stops before installing or building"
