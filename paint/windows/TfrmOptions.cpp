@@ -15,7 +15,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QScreen>
 #include <cmath>
 
@@ -172,8 +171,6 @@ TfrmOptions::TfrmOptions(QWidget *parent) : QDialog(parent, Qt::Tool)
         b->SetGroupIndex(4);
         b->setAccessibleDescription(tr("Language of the texts, from the next start"));
     }
-    ECBEnglish->setLocale(QLocale(QLocale::English));
-    ECBDeutsch->setLocale(QLocale(QLocale::German));
 
     for (QGroupBox *g : {grpControl, grpPainting, grpStoring})
         g->lower();

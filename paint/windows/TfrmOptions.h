@@ -16,8 +16,8 @@ class QLabel;
 class QLineEdit;
 class TECButton;
 
-// The options window: dwell and warning time, undo count, print zoom, raster width, the font
-// for drawn text, and the default folder and file name. Numbers change by dwelling on down
+// The options window: dwell and warning time, the language, undo count, print zoom, raster
+// width, the font for drawn text, and the default folder and file name. Numbers change by dwelling on down
 // and up buttons, texts through the on-screen keyboard or the folder browser; OK checks them,
 // stores them in the settings and writes the settings file.
 class TfrmOptions : public QDialog {
