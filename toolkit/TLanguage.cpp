@@ -23,12 +23,10 @@ std::unique_ptr<QTranslator> &QtCatalogue()
     return translator;
 }
 
-// "de", "de_DE", "de_DE.UTF-8@euro", "German" all give "de"; "C", "POSIX" and nonsense give "".
+// "de", "de_DE", "de_DE.UTF-8@euro" all give "de"; "C", "POSIX" and nonsense give "".
 QString LanguageCode(const QString &name)
 {
-    QString plain = name.trimmed();
-    plain = plain.left(plain.indexOf(QLatin1Char('.')) < 0 ? plain.size() : plain.indexOf(QLatin1Char('.')));
-    plain = plain.left(plain.indexOf(QLatin1Char('@')) < 0 ? plain.size() : plain.indexOf(QLatin1Char('@')));
+    const QString plain = name.trimmed().section(QLatin1Char('.'), 0, 0).section(QLatin1Char('@'), 0, 0);
     if (plain.isEmpty() || plain == QLatin1String("C") || plain == QLatin1String("POSIX"))
         return QString();
     const QLocale locale(plain);
