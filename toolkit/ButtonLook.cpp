@@ -2,6 +2,7 @@
 
 #include "TECButton.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
@@ -36,7 +37,7 @@ void ShowHelpGlyph(TECButton *button)
 {
     // The glyph says nothing to assistive technology.
     if (button->accessibleName().isEmpty())
-        button->setAccessibleName(QStringLiteral("Help"));
+        button->setAccessibleName(QCoreApplication::translate("ButtonLook", "Help"));
     const QPixmap glyph(QStringLiteral(":/glyphs/help.png"));
     if (glyph.isNull()) {
         ShowCaption(button, QStringLiteral("?"), std::max(12, button->height() * 3 / 5));

@@ -161,14 +161,14 @@ TKbrd::TKbrd(QWidget *owner) : TKbrd(owner, ChosenLayout()) {}
 TKbrd::TKbrd(QWidget *owner, TKeyLayout layout) : QDialog(owner), FLayout(layout)
 {
     setObjectName(QStringLiteral("Kbrd"));
-    setWindowTitle(QStringLiteral("Virtual Keyboord"));
+    setWindowTitle(tr("Virtual Keyboord"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
 
     Txtfld = new QLineEdit(this);
     Txtfld->setObjectName(QStringLiteral("Txtfld"));
     // No label shows it: the text typed is all the window is about.
-    Txtfld->setAccessibleName(QStringLiteral("Text"));
+    Txtfld->setAccessibleName(tr("Text"));
     Txtfld->setFocusPolicy(Qt::ClickFocus);
     Txtfld->setFont(ButtonLook::BoldSans(24));
     Txtfld->setGeometry(10, 10, 1004, kTextHeight);
@@ -180,16 +180,16 @@ TKbrd::TKbrd(QWidget *owner, TKeyLayout layout) : QDialog(owner), FLayout(layout
         FKeys[n - 1] = key;
     }
 
-    ECUnCaps = MakeButton(this, QStringLiteral("ECUnCaps"), QStringLiteral("Unlock Caps"));
-    ECCaps = MakeButton(this, QStringLiteral("ECCaps"), QStringLiteral("Caps Lock"));
+    ECUnCaps = MakeButton(this, QStringLiteral("ECUnCaps"), tr("Unlock Caps"));
+    ECCaps = MakeButton(this, QStringLiteral("ECCaps"), tr("Caps Lock"));
     ECUnCaps->SetGroupIndex(1);
     ECCaps->SetGroupIndex(1);
     ECUnCaps->SetDown(true);
     Wire(ECUnCaps, [this](QObject *s) { ECUnCapsClick(s); });
     Wire(ECCaps, [this](QObject *s) { ECCapsClick(s); });
 
-    ECWatch = MakeButton(this, QStringLiteral("ECWatch"), QStringLiteral("Watch"));
-    ECWrite = MakeButton(this, QStringLiteral("ECWrite"), QStringLiteral("Write"));
+    ECWatch = MakeButton(this, QStringLiteral("ECWatch"), tr("Watch"));
+    ECWrite = MakeButton(this, QStringLiteral("ECWrite"), tr("Write"));
     ECWatch->WatchButton = true;
     ECWrite->WatchButton = true;
     ECWatch->SetGroupIndex(2);
@@ -198,8 +198,8 @@ TKbrd::TKbrd(QWidget *owner, TKeyLayout layout) : QDialog(owner), FLayout(layout
     Wire(ECWatch, [this](QObject *s) { ECWatchClick(s); });
     Wire(ECWrite, [this](QObject *s) { ECWriteClick(s); });
 
-    ECOK = MakeButton(this, QStringLiteral("ECOK"), QStringLiteral("OK"));
-    ECCancel = MakeButton(this, QStringLiteral("ECCancel"), QStringLiteral("Cancel"));
+    ECOK = MakeButton(this, QStringLiteral("ECOK"), tr("OK"));
+    ECCancel = MakeButton(this, QStringLiteral("ECCancel"), tr("Cancel"));
     Wire(ECOK, [this](QObject *s) { ECOKClick(s); });
     Wire(ECCancel, [this](QObject *s) { ECCancelClick(s); });
 

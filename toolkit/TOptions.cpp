@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QStandardPaths>
 #include <algorithm>
 #include <cmath>
@@ -34,28 +33,26 @@ int ReadInteger(const TIniFile &ini, const QString &key, int defaultValue)
     return ok ? value : defaultValue;
 }
 
-// A decimal in the user's locale; a point is understood too, since files travel between
-// machines. Group separators are refused: "1.000" must not become a thousand.
+// A decimal with a point, whatever the user's locale, so a file means the same on every
+// machine. A decimal comma is understood too: earlier versions wrote the locale's separator,
+// and never a group separator, so "4,5" in such a file can only be four and a half.
 double ReadDecimal(const TIniFile &ini, const QString &key, double defaultValue)
 {
-    const QString text = ini.ReadString(Section, key, QString());
-    for (QLocale locale : {QLocale::system(), QLocale::c()}) {
-        locale.setNumberOptions(QLocale::RejectGroupSeparator);
-        bool ok = false;
-        const double value = locale.toDouble(text, &ok);
-        if (ok && std::isfinite(value))
-            return value;
-    }
-    return defaultValue;
+    QString text = ini.ReadString(Section, key, QString()).trimmed();
+    if (text.count(QLatin1Char(',')) == 1 && !text.contains(QLatin1Char('.')))
+        text.replace(QLatin1Char(','), QLatin1Char('.'));
+    QLocale locale = QLocale::c();
+    locale.setNumberOptions(QLocale::RejectGroupSeparator);
+    bool ok = false;
+    const double value = locale.toDouble(text, &ok);
+    return ok && std::isfinite(value) ? value : defaultValue;
 }
 
-// The shortest general form, up to 15 significant digits, with the locale's decimal
-// separator; whole numbers carry no separator at all.
+// The shortest general form, up to 15 significant digits, with a point; whole numbers carry
+// no point at all.
 QString FormatDecimal(double value)
 {
-    QLocale locale = QLocale::system();
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(value, 'g', 15);
+    return QString::number(value, 'g', 15);
 }
 
 } // namespace
@@ -89,12 +86,13 @@ QString SettingsFileName(const QString &programFolder, const QString &userFolder
     return own;
 }
 
-TOptions::TOptions()
-    : TOptions(SettingsFileName(ProgramFolder(),
-                                QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-                                    + QStringLiteral("/dwellpaint")))
+QString TOptions::SettingsFile()
 {
+    return SettingsFileName(ProgramFolder(), QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                                                 + QStringLiteral("/dwellpaint"));
 }
+
+TOptions::TOptions() : TOptions(SettingsFile()) {}
 
 TOptions::TOptions(const QString &fileName) : FFileName(fileName)
 {
@@ -148,6 +146,12 @@ void TOptions::Load()
     DwellProgress = ReadInteger(ini, QStringLiteral("DwellProgress"), 1) != 0;
     IgnoreClicks = ReadInteger(ini, QStringLiteral("IgnoreClicks"), 0) != 0;
     KeyboardLayout = ini.ReadString(Section, QStringLiteral("KeyboardLayout"), QString());
+    Language = ini.ReadString(Section, QStringLiteral("Language"), QString()).trimmed();
+}
+
+QString TOptions::ReadLanguage()
+{
+    return TOptions(SettingsFile()).Language;
 }
 
 bool TOptions::Save()
@@ -177,6 +181,9 @@ bool TOptions::Save()
     write("DefaultFileName", DefaultFileName);
     write("RasterWidth", QString::number(RasterWidth));
     write("StepSize", QString::number(StepSize));
+    // Empty: the language follows the desktop's. Only a choice in the options window sets it.
+    if (!Language.isEmpty() || !ini.ReadString(Section, QStringLiteral("Language"), QString()).isEmpty())
+        write("Language", Language);
 
     // A file that cannot be written (a read-only program folder) stops nothing: the new values
     // stay in force for this run, and the caller tells the user they will not last.

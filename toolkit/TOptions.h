@@ -47,6 +47,8 @@ public:
     // The on-screen keyboard's layout: "de", "en" or "es"; empty (or anything else) lets the
     // keyboard follow the program's language. Kept only by hand in the file.
     QString KeyboardLayout;
+    // The language of the texts ("de", "en"); empty follows the desktop's locale. Read at start.
+    QString Language;
 
     static constexpr double DefaultGazeFilterCutoff = 0.5;
     static constexpr double DefaultGazeFilterBeta = 0.005;
@@ -61,13 +63,17 @@ public:
     // Reads the file. Dwell times outside ValidDwellTimes, a negative precision and a step
     // size below 1 take their defaults; the undo count is brought into 0..5.
     void Load();
-    // Writes the fifteen keys the options window sets, then applies the dwell values. A failed
+    // Writes the keys the options window sets (Language only once it is chosen), then applies the dwell values. A failed
     // write changes nothing on disk; the values hold for this run all the same. False when the
     // file could not be written (a read-only file or folder, a file over the size limit).
     bool Save();
     void ApplyDwellTimes();
 
     const QString &FileName() const { return FFileName; }
+    // The settings file the programs use.
+    static QString SettingsFile();
+    // The Language key of that file, for what is shown before the settings are loaded.
+    static QString ReadLanguage();
 
 private:
     QString FFileName;

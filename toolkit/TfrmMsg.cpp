@@ -72,12 +72,12 @@ TfrmMsg::TfrmMsg(QWidget *owner) : QDialog(owner)
 QString TfrmMsg::TitleOf(TMsgKind kind)
 {
     switch (kind) {
-    case mkInformation: return QStringLiteral("Information");
-    case mkQuestion: return QStringLiteral("Question");
-    case mkWarning: return QStringLiteral("Warning");
-    case mkError: return QStringLiteral("Error");
+    case mkInformation: return tr("Information");
+    case mkQuestion: return tr("Question");
+    case mkWarning: return tr("Warning");
+    case mkError: return tr("Error");
     }
-    return QStringLiteral("Message");
+    return tr("Message");
 }
 
 void TfrmMsg::Prepare(const QString &msg, TMsgButtons buttons, TMsgKind kind, const QString &helpTopic)
@@ -93,26 +93,26 @@ void TfrmMsg::Prepare(const QString &msg, TMsgButtons buttons, TMsgKind kind, co
     ECButton2->hide();
     ECButton3->hide();
     auto use = [](TECButton *button, TMsgAnswer &slot, const char *caption, TMsgAnswer answer) {
-        button->setText(QString::fromLatin1(caption));
+        button->setText(tr(caption));
         slot = answer;
         button->show();
     };
     switch (buttons) {
     case mbsOK:
-        use(ECButton2, Answer2, "OK", maOK);
+        use(ECButton2, Answer2, QT_TR_NOOP("OK"), maOK);
         break;
     case mbsOKCancel:
-        use(ECButton1, Answer1, "OK", maOK);
-        use(ECButton3, Answer3, "Cancel", maCancel);
+        use(ECButton1, Answer1, QT_TR_NOOP("OK"), maOK);
+        use(ECButton3, Answer3, QT_TR_NOOP("Cancel"), maCancel);
         break;
     case mbsYesNo:
-        use(ECButton1, Answer1, "Yes", maYes);
-        use(ECButton3, Answer3, "No", maNo);
+        use(ECButton1, Answer1, QT_TR_NOOP("Yes"), maYes);
+        use(ECButton3, Answer3, QT_TR_NOOP("No"), maNo);
         break;
     case mbsYesNoCancel:
-        use(ECButton1, Answer1, "Yes", maYes);
-        use(ECButton2, Answer2, "No", maNo);
-        use(ECButton3, Answer3, "Cancel", maCancel);
+        use(ECButton1, Answer1, QT_TR_NOOP("Yes"), maYes);
+        use(ECButton2, Answer2, QT_TR_NOOP("No"), maNo);
+        use(ECButton3, Answer3, QT_TR_NOOP("Cancel"), maCancel);
         break;
     }
     SetIcon(kind);

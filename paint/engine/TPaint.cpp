@@ -351,7 +351,7 @@ void TPaint::Render(TPaintInfo &Info, bool RubberBand)
         break;
     default:
         if (ShowNote)
-            ShowNote(QStringLiteral("Selected tool not yet implemented!"));
+            ShowNote(QCoreApplication::translate("TPaint", "Selected tool not yet implemented!"));
         break;
     }
 }

@@ -1,5 +1,7 @@
 #include "TPaintInfo.h"
 
+#include <QCoreApplication>
+
 TPaintInfo::TPaintInfo(ICurStyleChange *CursorTarget)
     : Brush(std::make_shared<TBrush>()), Pen(std::make_shared<TPen>())
 {
@@ -71,25 +73,26 @@ void TPaintInfo::CopyTo(TPaintInfo &Target) const
 QString TPaintInfo::ToolName(TPaintTool T)
 {
     switch (T) {
-    case ptCircle: return QStringLiteral("circle");
-    case ptEllipse: return QStringLiteral("ellipse");
-    case ptSquare: return QStringLiteral("square");
-    case ptRectangle: return QStringLiteral("rectangle");
-    case ptPolygon: return QStringLiteral("polygon");
-    case ptLine: return QStringLiteral("line");
-    case ptPolyline: return QStringLiteral("polyline");
-    case ptRubber: return QStringLiteral("rubber");
-    case ptFloodFill: return QStringLiteral("floodfill");
-    case ptText: return QStringLiteral("text");
-    case ptEdgePipette: return QStringLiteral("piepet: edgecolor");
-    case ptFillPipette: return QStringLiteral("piepet: fillcolor");
-    case ptWatch: return QStringLiteral("none -> watch mode");
+    case ptCircle: return QCoreApplication::translate("TPaintInfo", "circle");
+    case ptEllipse: return QCoreApplication::translate("TPaintInfo", "ellipse");
+    case ptSquare: return QCoreApplication::translate("TPaintInfo", "square");
+    case ptRectangle: return QCoreApplication::translate("TPaintInfo", "rectangle");
+    case ptPolygon: return QCoreApplication::translate("TPaintInfo", "polygon");
+    case ptLine: return QCoreApplication::translate("TPaintInfo", "line");
+    case ptPolyline: return QCoreApplication::translate("TPaintInfo", "polyline");
+    case ptRubber: return QCoreApplication::translate("TPaintInfo", "rubber");
+    case ptFloodFill: return QCoreApplication::translate("TPaintInfo", "floodfill");
+    case ptText: return QCoreApplication::translate("TPaintInfo", "text");
+    case ptEdgePipette: return QCoreApplication::translate("TPaintInfo", "piepet: edgecolor");
+    case ptFillPipette: return QCoreApplication::translate("TPaintInfo", "piepet: fillcolor");
+    case ptWatch: return QCoreApplication::translate("TPaintInfo", "none -> watch mode");
     }
-    return QStringLiteral("unknown!");
+    return QCoreApplication::translate("TPaintInfo", "unknown!");
 }
 
 QString TPaintInfo::StatusText() const
 {
-    return QStringLiteral("Selected tool: ") + ToolName(Tool) + QStringLiteral("          Linewidth: ")
-        + QString::number(Pen ? Pen->Width : 0);
+    return QCoreApplication::translate("TPaintInfo", "Selected tool: %1          Linewidth: %2")
+        .arg(ToolName(Tool))
+        .arg(Pen ? Pen->Width : 0);
 }

@@ -1,6 +1,7 @@
 #include "ColourName.h"
 
 #include <QColor>
+#include <QCoreApplication>
 
 QString ColourName(TColor color)
 {
@@ -9,22 +10,28 @@ QString ColourName(TColor color)
     // Little colour in it: one of the greys.
     if (c.hslSaturation() < 40 || c.hslHue() < 0) {
         if (lightness < 40)
-            return QStringLiteral("black");
+            return QCoreApplication::translate("ColourName", "black");
         if (lightness > 215)
-            return QStringLiteral("white");
+            return QCoreApplication::translate("ColourName", "white");
         if (lightness < 100)
-            return QStringLiteral("dark grey");
+            return QCoreApplication::translate("ColourName", "dark grey");
         if (lightness > 170)
-            return QStringLiteral("light grey");
-        return QStringLiteral("grey");
+            return QCoreApplication::translate("ColourName", "light grey");
+        return QCoreApplication::translate("ColourName", "grey");
     }
     // Hues in steps of 30 degrees, red at both ends.
-    static const char *const kHues[] = {"red",  "orange", "yellow", "yellow green", "green",  "green",
-                                        "cyan", "blue",   "blue",   "purple",       "magenta", "pink"};
-    const QString hue = QString::fromLatin1(kHues[((c.hslHue() + 15) / 30) % 12]);
+    static const char *const kHues[] = {
+        QT_TRANSLATE_NOOP("ColourName", "red"),    QT_TRANSLATE_NOOP("ColourName", "orange"),
+        QT_TRANSLATE_NOOP("ColourName", "yellow"), QT_TRANSLATE_NOOP("ColourName", "yellow green"),
+        QT_TRANSLATE_NOOP("ColourName", "green"),  QT_TRANSLATE_NOOP("ColourName", "green"),
+        QT_TRANSLATE_NOOP("ColourName", "cyan"),   QT_TRANSLATE_NOOP("ColourName", "blue"),
+        QT_TRANSLATE_NOOP("ColourName", "blue"),   QT_TRANSLATE_NOOP("ColourName", "purple"),
+        QT_TRANSLATE_NOOP("ColourName", "magenta"), QT_TRANSLATE_NOOP("ColourName", "pink")};
+    const QString hue = QCoreApplication::translate("ColourName", kHues[((c.hslHue() + 15) / 30) % 12]);
+    // A pattern, not a prefix: some languages join the two into one word.
     if (lightness < 80)
-        return QStringLiteral("dark ") + hue;
+        return QCoreApplication::translate("ColourName", "dark %1").arg(hue);
     if (lightness > 180)
-        return QStringLiteral("light ") + hue;
+        return QCoreApplication::translate("ColourName", "light %1").arg(hue);
     return hue;
 }

@@ -43,22 +43,22 @@ TBrowserForm::TBrowserForm(const QString &caption, const QString &helpTopic, QWi
     ListView1->OnChange = [this] { ListView1Change(); };
     ListView1->OnSelectItem = [this](int index) { ListView1SelectItem(index); };
 
-    ECButton1 = MakeButton(this, QStringLiteral("Work"));
-    ECButton2 = MakeButton(this, QStringLiteral("Watch"));
+    ECButton1 = MakeButton(this, tr("Work"));
+    ECButton2 = MakeButton(this, tr("Watch"));
     for (TECButton *b : {ECButton1, ECButton2}) {
         b->WatchButton = true;
         b->SetGroupIndex(1);
     }
     ECButton1->SetDown(true);
-    ECButton6 = MakeButton(this, QStringLiteral("Up"));
-    ECButton7 = MakeButton(this, QStringLiteral("Down"));
-    ECButton5 = MakeButton(this, QStringLiteral("Root"));
+    ECButton6 = MakeButton(this, tr("Up"));
+    ECButton7 = MakeButton(this, tr("Down"));
+    ECButton5 = MakeButton(this, tr("Root"));
     ECBHelp = new TECButton(this);
     ECBHelp->CursorStyle = ecsHand;
     ECBHelp->resize(kButtonHeight, kButtonHeight);
     ButtonLook::ShowHelpGlyph(ECBHelp);
-    ECButton3 = MakeButton(this, QStringLiteral("Cancel"));
-    ECButton4 = MakeButton(this, QStringLiteral("OK"));
+    ECButton3 = MakeButton(this, tr("Cancel"));
+    ECButton4 = MakeButton(this, tr("OK"));
     ECButton4->setEnabled(false);
 
     // The buttons' click handlers answer the dwell as well.

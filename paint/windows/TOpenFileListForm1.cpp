@@ -8,7 +8,7 @@
 TOpenFileListForm1 *OpenFileListForm1 = nullptr;
 
 TOpenFileListForm1::TOpenFileListForm1(QWidget *parent)
-    : TBrowserForm(QStringLiteral("Please select the file you want to load..."), QStringLiteral("6.6"), parent)
+    : TBrowserForm(tr("Please select the file you want to load..."), QStringLiteral("6.6"), parent)
 {
     ECButton6->setEnabled(false);
     ECButton7->setEnabled(false);
@@ -40,7 +40,7 @@ void TOpenFileListForm1::ECButton4Click(QObject *)
     if (index < 0 || ListView1->Entry(index).Kind != TListEntry::Picture ||
         !TFolderListing::IsPictureCaption(ListView1->Entry(index).Caption)) {
         if (ShowNote)
-            ShowNote(QStringLiteral("Hinweis"), QStringLiteral("Keine Datei ausgewählt"));
+            ShowNote(tr("Note"), tr("No file selected"));
         return;
     }
     // The caption is lower-cased for show; the file is opened by its name on disk.

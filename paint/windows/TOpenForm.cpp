@@ -47,7 +47,7 @@ bool EndsWithNoCase(const QString &text, const char *ending)
 
 TOpenForm::TOpenForm(QWidget *parent) : TCentredDialog(parent)
 {
-    setWindowTitle(QStringLiteral("Load"));
+    setWindowTitle(tr("Load"));
     QFont f = font();
     f.setPixelSize(16);
     setFont(f);
@@ -55,14 +55,14 @@ TOpenForm::TOpenForm(QWidget *parent) : TCentredDialog(parent)
     ShowNote = [this](const QString &c, const QString &t) { ShowDwellNote(this, c, t); };
     HelpStarter = [](const QString &topic) { StartHelp(topic); };
 
-    Label1 = new QLabel(QStringLiteral("Filename:"), this);
+    Label1 = new QLabel(tr("Filename:"), this);
     Label1->setGeometry(16, 12, 200, 24);
     Edit1 = new QLineEdit(this);
     Edit1->setGeometry(16, 40, 591, 36);
     Label1->setBuddy(Edit1);
-    ECButton3 = MakeButton(this, QStringLiteral("Select a file..."), QRect(16, 88, 342, 65));
-    ECButton7 = MakeButton(this, QStringLiteral("Watch"), QRect(16, 172, 112, 65));
-    ECButton8 = MakeButton(this, QStringLiteral("Work"), QRect(136, 172, 112, 65));
+    ECButton3 = MakeButton(this, tr("Select a file..."), QRect(16, 88, 342, 65));
+    ECButton7 = MakeButton(this, tr("Watch"), QRect(16, 172, 112, 65));
+    ECButton8 = MakeButton(this, tr("Work"), QRect(136, 172, 112, 65));
     for (TECButton *b : {ECButton7, ECButton8}) {
         b->WatchButton = true;
         b->SetGroupIndex(1);
@@ -72,8 +72,8 @@ TOpenForm::TOpenForm(QWidget *parent) : TCentredDialog(parent)
     ECBHelp->CursorStyle = ecsHand;
     ECBHelp->setGeometry(293, 172, 65, 65);
     ButtonLook::ShowHelpGlyph(ECBHelp);
-    ECButton5 = MakeButton(this, QStringLiteral("Cancel"), QRect(16, 256, 165, 65));
-    ECButton6 = MakeButton(this, QStringLiteral("OK"), QRect(193, 256, 165, 65));
+    ECButton5 = MakeButton(this, tr("Cancel"), QRect(16, 256, 165, 65));
+    ECButton6 = MakeButton(this, tr("OK"), QRect(193, 256, 165, 65));
     ECButton6->setEnabled(false);
     Image1 = new QLabel(this);
     Image1->setGeometry(374, 88, PreviewSide, PreviewSide);
@@ -195,7 +195,7 @@ void TOpenForm::ECButton6Stare(QObject *)
 {
     if (Edit1->text().isEmpty()) {
         if (ShowNote)
-            ShowNote(QStringLiteral("Hinweis"), QStringLiteral("Nichts ausgewählt"));
+            ShowNote(tr("Note"), tr("Nothing selected"));
         return;
     }
     ResultFileName = Edit1->text();

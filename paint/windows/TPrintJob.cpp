@@ -1,5 +1,6 @@
 #include "TPrintJob.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPrinter>
 #include <QThread>
@@ -25,7 +26,7 @@ struct TServerAnswer {
 
 QString NoAnswer()
 {
-    return QStringLiteral("The print server does not answer.");
+    return QCoreApplication::translate("TPrintJob", "The print server does not answer.");
 }
 
 void AskServer(const std::shared_ptr<TServerAnswer> &answer, const std::string &server, int port, int timeoutMs)
@@ -42,16 +43,16 @@ void AskServer(const std::shared_ptr<TServerAnswer> &answer, const std::string &
         if (!dest) {
             const ipp_status_t status = cupsLastError();
             error = status == IPP_STATUS_ERROR_NOT_FOUND || status == IPP_STATUS_OK
-                        ? QStringLiteral("There is no default printer.")
+                        ? QCoreApplication::translate("TPrintJob", "There is no default printer.")
                         : NoAnswer();
         } else {
             printer = QString::fromUtf8(dest->name);
             const char *state = cupsGetOption("printer-state", dest->num_options, dest->options);
             const char *accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
             if (state && std::string(state) == "5")
-                error = QStringLiteral("The default printer \"%1\" is stopped.").arg(printer);
+                error = QCoreApplication::translate("TPrintJob", "The default printer \"%1\" is stopped.").arg(printer);
             else if (accepting && std::string(accepting) == "false")
-                error = QStringLiteral("The default printer \"%1\" does not accept jobs.").arg(printer);
+                error = QCoreApplication::translate("TPrintJob", "The default printer \"%1\" does not accept jobs.").arg(printer);
             cupsFreeDests(1, dest);
         }
         httpClose(http);
@@ -102,16 +103,16 @@ QString TPrintJob::Print(const QImage &picture, double factor, QString *printerN
     printer.setPrinterName(name);
     printer.setDocName(QStringLiteral("Dwellpaint"));
     if (printer.outputFormat() != QPrinter::NativeFormat)
-        return QStringLiteral("The printer \"%1\" cannot be used.").arg(name);
+        return QCoreApplication::translate("TPrintJob", "The printer \"%1\" cannot be used.").arg(name);
     QPainter painter;
     if (!painter.begin(&printer))
-        return QStringLiteral("The picture could not be sent to the printer \"%1\".").arg(name);
+        return QCoreApplication::translate("TPrintJob", "The picture could not be sent to the printer \"%1\".").arg(name);
     painter.drawImage(PrintRect(picture.size(), factor, printer.width()), picture);
     // Qt hands the document to the print server here and does not say whether it was taken.
     const bool ended = painter.end();
     const ipp_status_t status = cupsLastError();
     if (!ended || status > IPP_STATUS_OK_EVENTS_COMPLETE)
-        return QStringLiteral("The printer \"%1\" rejected the picture: %2")
+        return QCoreApplication::translate("TPrintJob", "The printer \"%1\" rejected the picture: %2")
             .arg(name, QString::fromUtf8(cupsLastErrorString()));
     return QString();
 }

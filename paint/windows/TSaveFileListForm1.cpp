@@ -10,7 +10,7 @@
 TSaveFileListForm1 *SaveFileListForm1 = nullptr;
 
 TSaveFileListForm1::TSaveFileListForm1(QWidget *parent)
-    : TBrowserForm(QStringLiteral("Please select your destination path..."), QStringLiteral("6.7"), parent)
+    : TBrowserForm(tr("Please select your destination path..."), QStringLiteral("6.7"), parent)
 {
 }
 

@@ -40,7 +40,7 @@ QLabel *MakeLabel(QWidget *parent, const QString &caption, QRect place)
 
 TSaveForm::TSaveForm(QWidget *parent) : TCentredDialog(parent)
 {
-    setWindowTitle(QStringLiteral("Save"));
+    setWindowTitle(tr("Save"));
     QFont f = font();
     f.setPixelSize(16);
     setFont(f);
@@ -49,35 +49,35 @@ TSaveForm::TSaveForm(QWidget *parent) : TCentredDialog(parent)
     ShowNote = [this](const QString &c, const QString &t) { ShowDwellNote(this, c, t); };
     HelpStarter = [](const QString &topic) { StartHelp(topic); };
 
-    Label1 = MakeLabel(this, QStringLiteral("Filename:"), QRect(16, 12, 200, 24));
+    Label1 = MakeLabel(this, tr("Filename:"), QRect(16, 12, 200, 24));
     Edit1 = new QLineEdit(this);
     Edit1->setGeometry(16, 40, 420, 36);
     Label4 = MakeLabel(this, QStringLiteral(".jpg"), QRect(444, 40, 60, 36));
-    ECButton1 = MakeButton(this, QStringLiteral("Keyboard"), QRect(512, 30, 112, 56));
-    Label2 = MakeLabel(this, QStringLiteral("Save path:"), QRect(16, 96, 200, 24));
+    ECButton1 = MakeButton(this, tr("Keyboard"), QRect(512, 30, 112, 56));
+    Label2 = MakeLabel(this, tr("Save path:"), QRect(16, 96, 200, 24));
     Edit2 = new QLineEdit(this);
     Edit2->setGeometry(16, 124, 488, 36);
-    ECButton2 = MakeButton(this, QStringLiteral("Keyboard"), QRect(512, 114, 112, 56));
+    ECButton2 = MakeButton(this, tr("Keyboard"), QRect(512, 114, 112, 56));
     // For assistive technology: the fields by their labels, the two keyboards by their fields.
     Label1->setBuddy(Edit1);
     Label2->setBuddy(Edit2);
-    ECButton1->setAccessibleName(QStringLiteral("Keyboard for the filename"));
-    ECButton2->setAccessibleName(QStringLiteral("Keyboard for the save path"));
-    ECButton3 = MakeButton(this, QStringLiteral("Choose a path"), QRect(16, 186, 230, 65));
-    ECButton4 = MakeButton(this, QStringLiteral("Choose file type"), QRect(256, 186, 230, 65));
+    ECButton1->setAccessibleName(tr("Keyboard for the filename"));
+    ECButton2->setAccessibleName(tr("Keyboard for the save path"));
+    ECButton3 = MakeButton(this, tr("Choose a path"), QRect(16, 186, 230, 65));
+    ECButton4 = MakeButton(this, tr("Choose file type"), QRect(256, 186, 230, 65));
     ECBHelp = new TECButton(this);
     ECBHelp->CursorStyle = ecsHand;
     ECBHelp->setGeometry(559, 186, 65, 65);
     ButtonLook::ShowHelpGlyph(ECBHelp);
-    ECButton7 = MakeButton(this, QStringLiteral("Watch"), QRect(16, 280, 112, 65));
-    ECButton8 = MakeButton(this, QStringLiteral("Work"), QRect(136, 280, 112, 65));
+    ECButton7 = MakeButton(this, tr("Watch"), QRect(16, 280, 112, 65));
+    ECButton8 = MakeButton(this, tr("Work"), QRect(136, 280, 112, 65));
     for (TECButton *b : {ECButton7, ECButton8}) {
         b->WatchButton = true;
         b->SetGroupIndex(1);
     }
     ECButton8->SetDown(true);
-    ECButton5 = MakeButton(this, QStringLiteral("Cancel"), QRect(392, 280, 112, 65));
-    ECButton6 = MakeButton(this, QStringLiteral("OK"), QRect(512, 280, 112, 65));
+    ECButton5 = MakeButton(this, tr("Cancel"), QRect(392, 280, 112, 65));
+    ECButton6 = MakeButton(this, tr("OK"), QRect(512, 280, 112, 65));
     ECButton6->setEnabled(false);
 
     Panel1 = new QFrame(this);
@@ -215,11 +215,11 @@ void TSaveForm::ECButton6Stare(QObject *)
     const bool noName = Edit1->text().isEmpty();
     const bool noPath = Edit2->text().isEmpty();
     if (noName || noPath) {
-        const QString text = noName && noPath ? QStringLiteral("File nam and path are missing")
-                             : noPath         ? QStringLiteral("Path is missing")
-                                              : QStringLiteral("File name is missing");
+        const QString text = noName && noPath ? tr("File nam and path are missing")
+                             : noPath         ? tr("Path is missing")
+                                              : tr("File name is missing");
         if (ShowNote)
-            ShowNote(QStringLiteral("Attention"), text);
+            ShowNote(tr("Attention"), text);
         return;
     }
     QString folder = Edit2->text();

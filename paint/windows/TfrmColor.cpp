@@ -41,20 +41,20 @@ void SetupCaptionButton(TECButton *b, const QString &caption, const QRect &geome
 
 TfrmColor::TfrmColor(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
-    setWindowTitle(QStringLiteral("Color"));
+    setWindowTitle(tr("Color"));
     HelpStarter = [](const QString &topic) { StartHelp(topic); };
 
     ECBTransparent = new TECButton(this);
-    SetupCaptionButton(ECBTransparent, QStringLiteral("Transparent"), QRect(8, 8, 321, 57));
+    SetupCaptionButton(ECBTransparent, tr("Transparent"), QRect(8, 8, 321, 57));
 
     ECBWatch = new TECButton(this);
-    SetupCaptionButton(ECBWatch, QStringLiteral("Watch"), QRect(384, 8, 113, 57));
+    SetupCaptionButton(ECBWatch, tr("Watch"), QRect(384, 8, 113, 57));
     ECBWatch->SetGroupIndex(1);
     ECBWatch->WatchButton = true;
     ECBWatch->OnStare = [this](QObject *s) { ECBWatchStare(s); };
 
     ECBWork = new TECButton(this);
-    SetupCaptionButton(ECBWork, QStringLiteral("Work"), QRect(504, 8, 113, 57));
+    SetupCaptionButton(ECBWork, tr("Work"), QRect(504, 8, 113, 57));
     ECBWork->SetGroupIndex(1);
     ECBWork->WatchButton = true;
     ECBWork->SetDown(true);
@@ -67,7 +67,7 @@ TfrmColor::TfrmColor(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Framele
     ECBHelp->OnStare = [this](QObject *s) { ECBHelpStare(s); };
 
     ECBCancel = new TECButton(this);
-    SetupCaptionButton(ECBCancel, QStringLiteral("Cancel"), QRect(688, 8, 273, 57));
+    SetupCaptionButton(ECBCancel, tr("Cancel"), QRect(688, 8, 273, 57));
 
     ECIColor = new TECImage(this);
     ECIColor->setGeometry(24, 96, 529, 377);
@@ -95,7 +95,7 @@ void TfrmColor::FormCreate()
     ECIColor->CheckHorizontal = true;
     // The colour picked is the one looked at.
     ECIColor->PickByPlace = true;
-    ECIColor->setAccessibleName(QStringLiteral("Colour palette"));
+    ECIColor->setAccessibleName(tr("Colour palette"));
     ECIColor->OnStare = [this](QObject *s) { ColorStare(s); };
     ECBTransparent->OnStare = [this](QObject *s) { TransparentStare(s); };
     ECBCancel->OnStare = [this](QObject *s) { CancelStare(s); };

@@ -72,19 +72,19 @@ TfrmMain::TfrmMain(QWidget *parent) : QWidget(parent, Qt::Window | Qt::Frameless
     // The pad lies below the strips: they overlap its first row and column by one pixel.
     ECDrawPad = new TECDrawPad(this);
     ECDrawPad->move(PadLeft, PadTop);
-    ECDrawPad->setAccessibleName(QStringLiteral("Picture"));
+    ECDrawPad->setAccessibleName(tr("Picture"));
 
     panMenu = MakePanel(this);
     ECIMenu = new TECCenteredImage(panMenu);
     ECIMenu->SetPicture(QImage(QStringLiteral(":/banners/menu.png")).convertToFormat(QImage::Format_RGB32));
     ECIMenu->SetCursorStyle(ecsHand);
     ECIMenu->OnStare = [this](QObject *s) { ECIMenuStare(s); };
-    ECIMenu->setAccessibleName(QStringLiteral("Menu"));
-    ECBWatch = MakeCaptionButton(panMenu, QStringLiteral("Watch"));
+    ECIMenu->setAccessibleName(tr("Menu"));
+    ECBWatch = MakeCaptionButton(panMenu, tr("Watch"));
     ECBWatch->SetGroupIndex(1);
     ECBWatch->SetDown(true);
     ECBWatch->OnStare = [this](QObject *s) { ECBWatchStare(s); };
-    ECBSketch = MakeCaptionButton(panMenu, QStringLiteral("Sketch"));
+    ECBSketch = MakeCaptionButton(panMenu, tr("Sketch"));
     ECBSketch->SetGroupIndex(1);
     ECBSketch->setVisible(false);
 
@@ -93,20 +93,20 @@ TfrmMain::TfrmMain(QWidget *parent) : QWidget(parent, Qt::Window | Qt::Frameless
     ECITools->SetPicture(QImage(QStringLiteral(":/banners/tools.png")).convertToFormat(QImage::Format_RGB32));
     ECITools->SetCursorStyle(ecsHand);
     ECITools->OnStare = [this](QObject *s) { ECIToolsStare(s); };
-    ECITools->setAccessibleName(QStringLiteral("Tools"));
+    ECITools->setAccessibleName(tr("Tools"));
 
     panBottom = MakePanel(this);
-    ECBHold = MakeCaptionButton(panBottom, QStringLiteral("Hold"));
+    ECBHold = MakeCaptionButton(panBottom, tr("Hold"));
     ECBHold->SetGroupIndex(1);
     ECBHold->OnStare = [this](QObject *s) { ECBHoldStare(s); };
-    ECBNotHold = MakeCaptionButton(panBottom, QStringLiteral("NotHold"));
+    ECBNotHold = MakeCaptionButton(panBottom, tr("NotHold"));
     ECBNotHold->SetGroupIndex(1);
     ECBNotHold->setVisible(false);
     ECBNotHold->SetDown(true);
-    Label1 = new QLabel(QStringLiteral("Edgecolor:"), panBottom);
+    Label1 = new QLabel(tr("Edgecolor:"), panBottom);
     imForecolor = new QLabel(panBottom);
     imForecolor->resize(kSwatchSize, kSwatchSize);
-    Label2 = new QLabel(QStringLiteral("Fillcolor:"), panBottom);
+    Label2 = new QLabel(tr("Fillcolor:"), panBottom);
     imBackcolor = new QLabel(panBottom);
     imBackcolor->resize(kSwatchSize, kSwatchSize);
     lblStatus = new QLabel(panBottom);
@@ -131,10 +131,10 @@ TfrmMain::TfrmMain(QWidget *parent) : QWidget(parent, Qt::Window | Qt::Frameless
     for (TECButton *arrow : {ECBScrollUp, ECBScrollDown, ECBScrollLeft, ECBScrollRight})
         arrow->setFont(ButtonLook::BoldFont(font(), kArrowPixels));
     // The arrows' glyphs say nothing to assistive technology.
-    ECBScrollUp->setAccessibleName(QStringLiteral("Scroll up"));
-    ECBScrollDown->setAccessibleName(QStringLiteral("Scroll down"));
-    ECBScrollLeft->setAccessibleName(QStringLiteral("Scroll left"));
-    ECBScrollRight->setAccessibleName(QStringLiteral("Scroll right"));
+    ECBScrollUp->setAccessibleName(tr("Scroll up"));
+    ECBScrollDown->setAccessibleName(tr("Scroll down"));
+    ECBScrollLeft->setAccessibleName(tr("Scroll left"));
+    ECBScrollRight->setAccessibleName(tr("Scroll right"));
     // Where both bars show, the corner between them is ground, not picture.
     panCorner = MakePanel(this);
 
@@ -353,9 +353,9 @@ void TfrmMain::RefreshStatus(QObject *)
     ButtonLook::FitCaption(lblStatus, kFontPixels);
     DrawSwatch(FForecolor, imForecolor, info.Pen->Color);
     DrawSwatch(FBackcolor, imBackcolor, info.Brush->Color, info.Brush->Style == bsClear);
-    imForecolor->setAccessibleName(QStringLiteral("Edge colour: ") + ColourName(info.Pen->Color));
-    imBackcolor->setAccessibleName(QStringLiteral("Fill colour: ") +
-                                   (info.Brush->Style == bsClear ? QStringLiteral("transparent") : ColourName(info.Brush->Color)));
+    imForecolor->setAccessibleName(tr("Edge colour: ") + ColourName(info.Pen->Color));
+    imBackcolor->setAccessibleName(tr("Fill colour: ") +
+                                   (info.Brush->Style == bsClear ? tr("transparent") : ColourName(info.Brush->Color)));
     if (info.Tool == ptWatch)
         ECBWatch->SetDown(true);
     else

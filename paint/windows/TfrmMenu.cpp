@@ -48,7 +48,7 @@ std::array<QRect, 10> TfrmMenu::ComputeLayout(int width)
 
 TfrmMenu::TfrmMenu(QWidget *parent) : QDialog(parent, Qt::Tool)
 {
-    setWindowTitle(QStringLiteral("Menu"));
+    setWindowTitle(tr("Menu"));
     AskUser = [this](const QString &msg, TMsgButtons b, TMsgKind k, const QString &topic) {
         return ShowMsg(this, msg, b, k, topic);
     };
@@ -77,16 +77,16 @@ TfrmMenu::TfrmMenu(QWidget *parent) : QDialog(parent, Qt::Tool)
         b->OnStare = [this, handler](QObject *s) { (this->*handler)(s); };
         return b;
     };
-    ECBNew = make(QStringLiteral("New"), &TfrmMenu::ECBNewStare);
-    ECBSave = make(QStringLiteral("Save"), &TfrmMenu::ECBSaveStare);
-    ECBPrint = make(QStringLiteral("Print"), &TfrmMenu::ECBPrintStare);
-    ECBUndo = make(QStringLiteral("Undo"), &TfrmMenu::ECBUndoStare);
-    ECBExit = make(QStringLiteral("Exit"), &TfrmMenu::ECBExitStare);
-    ECBOpen = make(QStringLiteral("Open"), &TfrmMenu::ECBOpenStare);
-    ECBSaveAs = make(QStringLiteral("Save as"), &TfrmMenu::ECBSaveAsStare);
-    ECBOptions = make(QStringLiteral("Options"), &TfrmMenu::ECBOptionsStare);
-    ECBHelp = make(QStringLiteral("Help"), &TfrmMenu::ECBHelpStare);
-    ECBCancelMenu = make(QStringLiteral("Cancel menu"), &TfrmMenu::ECBCancelMenuStare);
+    ECBNew = make(tr("New"), &TfrmMenu::ECBNewStare);
+    ECBSave = make(tr("Save"), &TfrmMenu::ECBSaveStare);
+    ECBPrint = make(tr("Print"), &TfrmMenu::ECBPrintStare);
+    ECBUndo = make(tr("Undo"), &TfrmMenu::ECBUndoStare);
+    ECBExit = make(tr("Exit"), &TfrmMenu::ECBExitStare);
+    ECBOpen = make(tr("Open"), &TfrmMenu::ECBOpenStare);
+    ECBSaveAs = make(tr("Save as"), &TfrmMenu::ECBSaveAsStare);
+    ECBOptions = make(tr("Options"), &TfrmMenu::ECBOptionsStare);
+    ECBHelp = make(tr("Help"), &TfrmMenu::ECBHelpStare);
+    ECBCancelMenu = make(tr("Cancel menu"), &TfrmMenu::ECBCancelMenuStare);
 
     resize(1024, ClientHeight);
 }
@@ -120,7 +120,7 @@ void TfrmMenu::FitTo(const QRect &screenRect)
         ButtonLook::FitCaption(buttons[i], kFontPixels);
     }
     // The help picture right of the text, the two centred in the button.
-    ButtonLook::ShowCaptionWithHelpGlyph(ECBHelp, QStringLiteral("Help"), kFontPixels);
+    ButtonLook::ShowCaptionWithHelpGlyph(ECBHelp, tr("Help"), kFontPixels);
     ECBUndo->setEnabled(DrawPad && DrawPad->Paint().CanUndo());
 }
 
@@ -150,19 +150,19 @@ QString TfrmMenu::MakeDefaultFileName() const
 QString TfrmMenu::SavedNotice(const QString &fileName)
 {
     const QFileInfo file(fileName);
-    return QStringLiteral("Saved as %1 in %2").arg(file.fileName(), file.absolutePath());
+    return tr("Saved as %1 in %2").arg(file.fileName(), file.absolutePath());
 }
 
 QString TfrmMenu::PrintedNotice(const QString &printer)
 {
-    return QStringLiteral("Sent to the printer \"%1\"").arg(printer);
+    return tr("Sent to the printer \"%1\"").arg(printer);
 }
 
 bool TfrmMenu::QuerySaveChanges()
 {
     if (!PictureChanged())
         return true;
-    switch (AskUser(QStringLiteral("The picture has changed. Should it be saved before?"), mbsYesNoCancel, mkQuestion,
+    switch (AskUser(tr("The picture has changed. Should it be saved before?"), mbsYesNoCancel, mkQuestion,
                     QStringLiteral("3.3"))) {
     case maYes:
         return SavePicture(false);
@@ -184,7 +184,7 @@ bool TfrmMenu::SavePicture(bool saveAs)
                 return false;
             if (!QFileInfo::exists(chosen))
                 break;
-            if (AskUser(QStringLiteral("File already exists! Overwrite it?"), mbsYesNo, mkWarning,
+            if (AskUser(tr("File already exists! Overwrite it?"), mbsYesNo, mkWarning,
                         QStringLiteral("3.3")) == maYes)
                 break;
             // The dialog comes back as the user left it: only the name needs changing.
@@ -205,7 +205,7 @@ bool TfrmMenu::WritePicture()
         QImage canvas(picture.size(), QImage::Format_RGB32);
         canvas.fill(Qt::white);
         if (TPictureFile::Load(FileName, canvas).size() != picture.size())
-            throw EPictureFile(EPictureFile::pfWriteFailed, FileName, QStringLiteral("the file does not hold the picture"));
+            throw EPictureFile(EPictureFile::pfWriteFailed, FileName, tr("the file does not hold the picture"));
         FSaveFailed = false;
         TRecentFolder::RememberFileOf(FileName);
         if (ShowNotice)
@@ -214,9 +214,9 @@ bool TfrmMenu::WritePicture()
     } catch (const EPictureFile &e) {
         FSaveFailed = true;
         if (e.Kind() == EPictureFile::pfCannotCreate)
-            AskUser(QStringLiteral("Could not create file!"), mbsOK, mkError, QString());
+            AskUser(tr("Could not create file!"), mbsOK, mkError, QString());
         else
-            AskUser(QStringLiteral("The picture could not be saved!\n%1").arg(e.Reason()), mbsOK, mkError, QString());
+            AskUser(tr("The picture could not be saved!\n%1").arg(e.Reason()), mbsOK, mkError, QString());
         return false;
     }
 }
@@ -271,8 +271,8 @@ bool TfrmMenu::OpenPicture(const QString &fileName)
         TRecentFolder::RememberFileOf(fileName);
         opened = true;
     } catch (const EPictureFile &e) {
-        AskUser(e.Kind() == EPictureFile::pfCannotOpen ? QStringLiteral("The file could not be opened!")
-                                                        : QStringLiteral("Unknown format of the file"),
+        AskUser(e.Kind() == EPictureFile::pfCannotOpen ? tr("The file could not be opened!")
+                                                        : tr("Unknown format of the file"),
                 mbsOK, mkError, QString());
     }
     DrawPad->ShowCurrentPicture();
@@ -293,7 +293,7 @@ void TfrmMenu::ECBSaveAsStare(QObject *)
 
 void TfrmMenu::ECBPrintStare(QObject *)
 {
-    if (AskUser(QStringLiteral("The picture will be sent to the default printer."), mbsOKCancel, mkInformation,
+    if (AskUser(tr("The picture will be sent to the default printer."), mbsOKCancel, mkInformation,
                 QStringLiteral("3.5")) == maOK &&
         PrintPicture) {
         QString printer;

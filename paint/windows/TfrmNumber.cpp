@@ -34,10 +34,10 @@ constexpr int kHelpRightMargin = kDesignWidth - (983 + 65);
 
 TfrmNumber::TfrmNumber(QWidget *parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("Number chooser"));
+    setWindowTitle(tr("Number chooser"));
     HelpStarter = [](const QString &topic) { StartHelp(topic); };
 
-    lblMessage = new QLabel(QStringLiteral("Please choose count"), this);
+    lblMessage = new QLabel(tr("Please choose count"), this);
     lblMessage->setAlignment(Qt::AlignCenter);
     lblMessage->setFont(ButtonLook::BoldFont(lblMessage->font(), 32));
 
@@ -51,7 +51,7 @@ TfrmNumber::TfrmNumber(QWidget *parent) : QDialog(parent)
     lblMessage->setBuddy(ECTrackBar);
 
     ECBTake = new TECButton(this);
-    ButtonLook::ShowCaption(ECBTake, QStringLiteral("Take"), 19);
+    ButtonLook::ShowCaption(ECBTake, tr("Take"), 19);
     ECBTake->CursorStyle = ecsHand;
     ECBTake->OnStare = [this](QObject *s) { ECBTakeStare(s); };
 

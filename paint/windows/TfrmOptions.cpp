@@ -6,10 +6,12 @@
 #include "TControlUnit.h"
 #include "TECButton.h"
 #include "TKbrd.h"
+#include "TLanguage.h"
 #include "TOptions.h"
 #include "TRecentFolder.h"
 #include "TSaveFileListForm1.h"
 
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,8 +20,15 @@
 
 TfrmOptions *frmOptions = nullptr;
 
-const QString TfrmOptions::SettingsNotWritten =
-    QStringLiteral("The settings file cannot be written: the new values last only until Dwellpaint ends.");
+QString TfrmOptions::LanguageAtNextStart()
+{
+    return tr("The new language is used from the next start of Dwellpaint.");
+}
+
+QString TfrmOptions::SettingsNotWritten()
+{
+    return tr("The settings file cannot be written: the new values last only until Dwellpaint ends.");
+}
 
 const std::array<const char *, 5> TfrmOptions::FontNames = {"Arial", "Comic Sans MS", "Courier New", "MS Sans Serif",
                                                             "Times New Roman"};
@@ -35,7 +44,7 @@ bool ReadWhole(const QString &text, int &value, QString &error)
     bool ok = false;
     value = text.trimmed().toInt(&ok, 10);
     if (!ok)
-        error = QStringLiteral("'%1' is not a valid integer value").arg(text);
+        error = QCoreApplication::translate("TfrmOptions", "'%1' is not a valid integer value").arg(text);
     return ok;
 }
 
@@ -43,7 +52,7 @@ bool ReadWhole(const QString &text, int &value, QString &error)
 
 TfrmOptions::TfrmOptions(QWidget *parent) : QDialog(parent, Qt::Tool)
 {
-    setWindowTitle(QStringLiteral("Options"));
+    setWindowTitle(tr("Options"));
     QFont f = font();
     f.setPixelSize(kFontPixels);
     setFont(f);
@@ -94,9 +103,9 @@ TfrmOptions::TfrmOptions(QWidget *parent) : QDialog(parent, Qt::Tool)
     const char *down = ":/glyphs/arrow_down.png";
     const char *up = ":/glyphs/arrow_up.png";
 
-    grpControl = group(QStringLiteral(" Control "), QRect(10, 6, 710, 146));
-    grpPainting = group(QStringLiteral(" Painting "), QRect(10, 158, 710, 296));
-    grpStoring = group(QStringLiteral(" Storing "), QRect(10, 460, 710, 146));
+    grpControl = group(tr(" Control "), QRect(10, 6, 710, 146));
+    grpPainting = group(tr(" Painting "), QRect(10, 158, 710, 296));
+    grpStoring = group(tr(" Storing "), QRect(10, 460, 710, 146));
 
     // Rows of a label, a field and a down and an up button; the down button takes `size` away.
     auto numberRow = [&](int top, const QString &caption, QLineEdit *&target, std::function<int()> size, QLabel *&l,
@@ -110,17 +119,17 @@ TfrmOptions::TfrmOptions(QWidget *parent) : QDialog(parent, Qt::Tool)
         l->setBuddy(target);
         QString what = caption;
         what.chop(1);
-        downButton->setAccessibleName(QStringLiteral("Lower ") + what.toLower());
-        upButton->setAccessibleName(QStringLiteral("Raise ") + what.toLower());
+        downButton->setAccessibleName(tr("%1: lower").arg(what));
+        upButton->setAccessibleName(tr("%1: raise").arg(what));
     };
-    numberRow(28, QStringLiteral("Fixation dwell time:"), txtFixtime, stepSize, Label1, ECBFixDown, ECBFixUp);
-    numberRow(88, QStringLiteral("Fixation warn time:"), txt2ndPhase, stepSize, Label2, ECB2ndDown, ECB2ndUp);
-    numberRow(180, QStringLiteral("Undo count:"), txtUndoCount, one, Label3, ECBUndoDown, ECBUndoUp);
-    numberRow(240, QStringLiteral("Print zoom factor:"), txtPrintFactor, one, Label4, ECBPrintZoomDown,
+    numberRow(28, tr("Fixation dwell time:"), txtFixtime, stepSize, Label1, ECBFixDown, ECBFixUp);
+    numberRow(88, tr("Fixation warn time:"), txt2ndPhase, stepSize, Label2, ECB2ndDown, ECB2ndUp);
+    numberRow(180, tr("Undo count:"), txtUndoCount, one, Label3, ECBUndoDown, ECBUndoUp);
+    numberRow(240, tr("Print zoom factor:"), txtPrintFactor, one, Label4, ECBPrintZoomDown,
               ECBPrintZoomUp);
-    numberRow(300, QStringLiteral("Raster width:"), txtRaster, five, Label9, ECBRasterDown, ECBRasterUp);
+    numberRow(300, tr("Raster width:"), txtRaster, five, Label9, ECBRasterDown, ECBRasterUp);
 
-    Label5 = label(QStringLiteral("Font:"), QRect(30, 376, 60, 28));
+    Label5 = label(tr("Font:"), QRect(30, 376, 60, 28));
     for (int i = 0; i < 5; ++i) {
         TECButton *b = button(QString::fromLatin1(FontNames[i]), QRect(96 + i * 122, 362, 116, 60),
                               [this, i] { ECBFontStare(i); });
@@ -129,29 +138,39 @@ TfrmOptions::TfrmOptions(QWidget *parent) : QDialog(parent, Qt::Tool)
         ECBFont[i] = b;
     }
 
-    Label7 = label(QStringLiteral("Default path:"), QRect(30, 494, 160, 28));
+    Label7 = label(tr("Default path:"), QRect(30, 494, 160, 28));
     txtPath = field(QRect(190, 490, 300, 36));
-    ECBPathKey = button(QStringLiteral("KeyB"), QRect(500, 480, 100, 56), [this] { ECBPathKeyStare(nullptr); });
+    ECBPathKey = button(tr("KeyB"), QRect(500, 480, 100, 56), [this] { ECBPathKeyStare(nullptr); });
     ECBPathDlg = button(QStringLiteral("..."), QRect(610, 480, 100, 56), [this] { ECBPathDlgStare(nullptr); });
-    Label8 = label(QStringLiteral("Default filename:"), QRect(30, 554, 160, 28));
+    Label8 = label(tr("Default filename:"), QRect(30, 554, 160, 28));
     txtFilename = field(QRect(190, 550, 300, 36));
-    ECBFileKey = button(QStringLiteral("Keyboard"), QRect(500, 540, 210, 56), [this] { ECBFileKeyStare(nullptr); });
+    ECBFileKey = button(tr("Keyboard"), QRect(500, 540, 210, 56), [this] { ECBFileKeyStare(nullptr); });
     Label7->setBuddy(txtPath);
     Label8->setBuddy(txtFilename);
-    ECBPathKey->setAccessibleName(QStringLiteral("Keyboard for the default path"));
-    ECBPathDlg->setAccessibleName(QStringLiteral("Choose the default path"));
-    ECBFileKey->setAccessibleName(QStringLiteral("Keyboard for the default filename"));
+    ECBPathKey->setAccessibleName(tr("Keyboard for the default path"));
+    ECBPathDlg->setAccessibleName(tr("Choose the default path"));
+    ECBFileKey->setAccessibleName(tr("Keyboard for the default filename"));
 
-    ECBWatch = button(QStringLiteral("Watch"), QRect(10, 616, 110, 65), [this] { ECBWatchStare(nullptr); });
-    ECBWork = button(QStringLiteral("Work"), QRect(126, 616, 110, 65), [this] { ECBWorkStare(nullptr); });
+    ECBWatch = button(tr("Watch"), QRect(10, 616, 110, 65), [this] { ECBWatchStare(nullptr); });
+    ECBWork = button(tr("Work"), QRect(126, 616, 110, 65), [this] { ECBWorkStare(nullptr); });
     for (TECButton *b : {ECBWatch, ECBWork}) {
         b->WatchButton = true;
         b->SetGroupIndex(3);
     }
     ECBWork->SetDown(true);
     ECBHelp = button(QString(), QRect(330, 616, 65, 65), [this] { ECBHelpStare(nullptr); });
-    ECBCancel = button(QStringLiteral("Cancel"), QRect(490, 616, 110, 65), [this] { ECBCancelStare(nullptr); });
-    ECBOK = button(QStringLiteral("OK"), QRect(610, 616, 110, 65), [this] { ECBOKStare(nullptr); });
+    ECBCancel = button(tr("Cancel"), QRect(490, 616, 110, 65), [this] { ECBCancelStare(nullptr); });
+    ECBOK = button(tr("OK"), QRect(610, 616, 110, 65), [this] { ECBOKStare(nullptr); });
+
+    // Beside the dwell rows: the language is part of how the program is worked.
+    ECBEnglish = button(QStringLiteral("English"), QRect(560, 28, 150, 56), [this] { ECBLanguageStare(ECBEnglish); });
+    ECBDeutsch = button(QStringLiteral("Deutsch"), QRect(560, 88, 150, 56), [this] { ECBLanguageStare(ECBDeutsch); });
+    ECBEnglish->setProperty("language", QStringLiteral("en"));
+    ECBDeutsch->setProperty("language", QStringLiteral("de"));
+    for (TECButton *b : {ECBEnglish, ECBDeutsch}) {
+        b->SetGroupIndex(4);
+        b->setAccessibleDescription(tr("Language of the texts, from the next start"));
+    }
 
     for (QGroupBox *g : {grpControl, grpPainting, grpStoring})
         g->lower();
@@ -241,6 +260,8 @@ void TfrmOptions::FormShow()
     }
     txtPath->setText(Options->DefaultPath);
     txtFilename->setText(Options->DefaultFileName);
+    FLanguageShown = TLanguage::Choose(Options->Language, TLanguage::DesktopLocaleName());
+    (FLanguageShown == QLatin1String("de") ? ECBDeutsch : ECBEnglish)->SetDown(true);
 }
 
 void TfrmOptions::Step(QLineEdit *field, int step)
@@ -262,23 +283,23 @@ QString TfrmOptions::CheckFields(std::array<int, 5> &values) const
     if (!ReadWhole(txtFixtime->text(), t, error))
         return error;
     if (t < 100 || t > 5000)
-        return QStringLiteral("Dwell time for fixation out of range! (100 - 5000)");
+        return tr("Dwell time for fixation out of range! (100 - 5000)");
     if (!ReadWhole(txt2ndPhase->text(), w, error))
         return error;
     if (w < 0 || w >= t)
-        return QStringLiteral("Warn time for fixation muss be lower than fixation time and positive!");
+        return tr("Warn time for fixation muss be lower than fixation time and positive!");
     if (!ReadWhole(txtUndoCount->text(), u, error))
         return error;
     if (u < 0 || u > 5)
-        return QStringLiteral("Undo count out of range! (0 - 5)");
+        return tr("Undo count out of range! (0 - 5)");
     if (!ReadWhole(txtPrintFactor->text(), p, error))
         return error;
     if (p < 1 || p > 5)
-        return QStringLiteral("Print zoom factor out of range! (1 - 5)");
+        return tr("Print zoom factor out of range! (1 - 5)");
     if (!ReadWhole(txtRaster->text(), r, error))
         return error;
     if (r < 0 || r > 200)
-        return QStringLiteral("Raster width out of range! (0 - 200)");
+        return tr("Raster width out of range! (0 - 200)");
     return QString();
 }
 
@@ -302,10 +323,16 @@ void TfrmOptions::ECBOKStare(QObject *)
                 Options->PaintFont = b->text();
         Options->DefaultPath = txtPath->text();
         Options->DefaultFileName = txtFilename->text();
+        const QString language = (ECBDeutsch->Down() ? ECBDeutsch : ECBEnglish)->property("language").toString();
+        const bool newLanguage = language != FLanguageShown;
+        if (newLanguage)
+            Options->Language = language;
         // Writes the file and hands the new dwell times to the detector at once. Values the
         // file could not take still hold; the user must know they are gone at the next start.
         if (!Options->Save() && AskUser)
-            AskUser(SettingsNotWritten, mbsOK, mkWarning, QString());
+            AskUser(SettingsNotWritten(), mbsOK, mkWarning, QString());
+        else if (newLanguage && AskUser)
+            AskUser(LanguageAtNextStart(), mbsOK, mkInformation, QString());
     }
     accept();
 }
@@ -353,6 +380,11 @@ void TfrmOptions::ECBFileKeyStare(QObject *)
     const QString typed = TypeText ? TypeText() : QString();
     if (!typed.isEmpty())
         txtFilename->setText(typed);
+}
+
+void TfrmOptions::ECBLanguageStare(TECButton *button)
+{
+    button->SetDown(true);
 }
 
 void TfrmOptions::ECBFontStare(int index)

@@ -16,8 +16,8 @@ class QLabel;
 class QLineEdit;
 class TECButton;
 
-// The options window: dwell and warning time, undo count, print zoom, raster width, the font
-// for drawn text, and the default folder and file name. Numbers change by dwelling on down
+// The options window: dwell and warning time, the language, undo count, print zoom, raster
+// width, the font for drawn text, and the default folder and file name. Numbers change by dwelling on down
 // and up buttons, texts through the on-screen keyboard or the folder browser; OK checks them,
 // stores them in the settings and writes the settings file.
 class TfrmOptions : public QDialog {
@@ -26,8 +26,10 @@ public:
     static constexpr int DesignWidth = 730;
     static constexpr int DesignHeight = 689;
     static const std::array<const char *, 5> FontNames;
-    // What OK says when the settings file cannot take the values.
-    static const QString SettingsNotWritten;
+    // What OK says when the settings file cannot take the values (in the language in force).
+    static QString SettingsNotWritten();
+    // What OK says when another language was chosen.
+    static QString LanguageAtNextStart();
 
     explicit TfrmOptions(QWidget *parent = nullptr);
 
@@ -82,6 +84,9 @@ public:
     TECButton *ECBWatch;
     TECButton *ECBWork;
     TECButton *ECBHelp;
+    // The language of the texts, each named in its own language; it changes at the next start.
+    TECButton *ECBEnglish;
+    TECButton *ECBDeutsch;
 
     TAskProc AskUser;
     TTypeProc TypeText;
@@ -98,6 +103,7 @@ public:
     void ECBPathDlgStare(QObject *sender);
     void ECBFileKeyStare(QObject *sender);
     void ECBFontStare(int index);
+    void ECBLanguageStare(TECButton *button);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -108,6 +114,9 @@ private:
     void LayOut(double scaleY);
 
     QList<QPair<QWidget *, QRect>> FDesign;
+    // The language shown as chosen when the window was filled: a setting is written only when
+    // the user picks another, so "follow the desktop" stays as long as nobody chooses.
+    QString FLanguageShown;
 };
 
 extern TfrmOptions *frmOptions;

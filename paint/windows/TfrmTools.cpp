@@ -87,7 +87,7 @@ void CoverWhite(QImage &bitmap)
 
 TfrmTools::TfrmTools(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
-    setWindowTitle(QStringLiteral("Tools"));
+    setWindowTitle(tr("Tools"));
     setModal(true);
 
     KeyboardExecute = [](QWidget *owner) { return TKbrd::Execute(owner); };
@@ -100,42 +100,50 @@ TfrmTools::TfrmTools(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Framele
     };
     HelpStarter = [](const QString &topic) { StartHelp(topic); };
 
-    ECBWatch = MakeGlyphButton(this, QStringLiteral("eye"), QStringLiteral("Watch"));
+    ECBWatch = MakeGlyphButton(this, QStringLiteral("eye"), tr("Watch"));
     ECBHelp = new TECButton(this);
     ECBHelp->resize(ButtonSize, ButtonSize);
     ECBHelp->CursorStyle = ecsHand;
     ButtonLook::ShowHelpGlyph(ECBHelp);
-    ECBCircle = MakeGlyphButton(this, QStringLiteral("tool_circle"), QStringLiteral("Circle"));
-    ECBEllipse = MakeGlyphButton(this, QStringLiteral("tool_ellipse"), QStringLiteral("Ellipse"));
-    ECBLine = MakeGlyphButton(this, QStringLiteral("tool_line"), QStringLiteral("Line"));
-    ECBPolyLine = MakeGlyphButton(this, QStringLiteral("tool_polyline"), QStringLiteral("Polyline"));
-    ECBSquare = MakeGlyphButton(this, QStringLiteral("tool_square"), QStringLiteral("Square"));
-    ECBRect = MakeGlyphButton(this, QStringLiteral("tool_rectangle"), QStringLiteral("Rectangle"));
-    ECBText = MakeGlyphButton(this, QStringLiteral("tool_text"), QStringLiteral("Text"));
-    ECBPolygon = MakeGlyphButton(this, QStringLiteral("tool_polygon"), QStringLiteral("Polygon"));
-    ECBRubber = MakeGlyphButton(this, QStringLiteral("tool_eraser"), QStringLiteral("Rubber"));
-    ECBFill = MakeGlyphButton(this, QStringLiteral("tool_fill"), QStringLiteral("Fill"));
+    ECBCircle = MakeGlyphButton(this, QStringLiteral("tool_circle"), tr("Circle"));
+    ECBEllipse = MakeGlyphButton(this, QStringLiteral("tool_ellipse"), tr("Ellipse"));
+    ECBLine = MakeGlyphButton(this, QStringLiteral("tool_line"), tr("Line"));
+    ECBPolyLine = MakeGlyphButton(this, QStringLiteral("tool_polyline"), tr("Polyline"));
+    ECBSquare = MakeGlyphButton(this, QStringLiteral("tool_square"), tr("Square"));
+    ECBRect = MakeGlyphButton(this, QStringLiteral("tool_rectangle"), tr("Rectangle"));
+    ECBText = MakeGlyphButton(this, QStringLiteral("tool_text"), tr("Text"));
+    ECBPolygon = MakeGlyphButton(this, QStringLiteral("tool_polygon"), tr("Polygon"));
+    ECBRubber = MakeGlyphButton(this, QStringLiteral("tool_eraser"), tr("Rubber"));
+    ECBFill = MakeGlyphButton(this, QStringLiteral("tool_fill"), tr("Fill"));
     ECIPenSize = new TECCenteredImage(this);
     ECIPenSize->resize(kPenSizeWidth, kPenSizeHeight);
     ECIPenSize->SetCursorStyle(ecsHand);
-    ECBForeColorTool = MakeGlyphButton(this, QStringLiteral("tool_pipette_edge"), QStringLiteral("Edge"));
-    ECBBackColorTool = MakeGlyphButton(this, QStringLiteral("tool_pipette_fill"), QStringLiteral("Fill"));
+    ECBForeColorTool = MakeGlyphButton(this, QStringLiteral("tool_pipette_edge"), tr("Edge"));
+    ECBBackColorTool = MakeGlyphButton(this, QStringLiteral("tool_pipette_fill"), tr("Fill"));
     ECIFrontColor = MakeSwatch(this);
     ECIBackColor = MakeSwatch(this);
     // Until a picture's colours and width are shown.
-    ECIPenSize->setAccessibleName(QStringLiteral("Line width"));
-    ECIFrontColor->setAccessibleName(QStringLiteral("Edge colour"));
-    ECIBackColor->setAccessibleName(QStringLiteral("Fill colour"));
+    ECIPenSize->setAccessibleName(tr("Line width"));
+    ECIFrontColor->setAccessibleName(tr("Edge colour"));
+    ECIBackColor->setAccessibleName(tr("Fill colour"));
 
     // What the glyphs show, in the help's words, for assistive technology.
     const std::pair<TECButton *, const char *> names[] = {
-        {ECBWatch, "Watch"},         {ECBCircle, "Circle"},      {ECBEllipse, "Ellipse"},
-        {ECBLine, "Line"},           {ECBPolyLine, "Polyline"},  {ECBSquare, "Square"},
-        {ECBRect, "Rectangle"},      {ECBText, "Text"},          {ECBPolygon, "Polygon"},
-        {ECBRubber, "Eraser"},       {ECBFill, "Flood fill"},    {ECBForeColorTool, "Edge colour pipette"},
-        {ECBBackColorTool, "Fill colour pipette"}};
+        {ECBWatch, QT_TR_NOOP("Watch")},
+        {ECBCircle, QT_TR_NOOP("Circle")},
+        {ECBEllipse, QT_TR_NOOP("Ellipse")},
+        {ECBLine, QT_TR_NOOP("Line")},
+        {ECBPolyLine, QT_TR_NOOP("Polyline")},
+        {ECBSquare, QT_TR_NOOP("Square")},
+        {ECBRect, QT_TR_NOOP("Rectangle")},
+        {ECBText, QT_TR_NOOP("Text")},
+        {ECBPolygon, QT_TR_NOOP("Polygon")},
+        {ECBRubber, QT_TR_NOOP("Eraser")},
+        {ECBFill, QT_TR_NOOP("Flood fill")},
+        {ECBForeColorTool, QT_TR_NOOP("Edge colour pipette")},
+        {ECBBackColorTool, QT_TR_NOOP("Fill colour pipette")}};
     for (const auto &[button, name] : names)
-        button->setAccessibleName(QString::fromLatin1(name));
+        button->setAccessibleName(tr(name));
 
     FToolButtons = {{{ECBWatch, ptWatch},
                      {ECBCircle, ptCircle},
@@ -262,12 +270,12 @@ void TfrmTools::FormShow()
     const TPaintInfo &info = DrawPad->PaintInfo;
     DrawSwatch(ECIFrontColor, info.Pen->Color);
     DrawSwatch(ECIBackColor, info.Brush->Color);
-    ECIFrontColor->setAccessibleName(QStringLiteral("Edge colour: ") + ColourName(info.Pen->Color));
-    ECIBackColor->setAccessibleName(QStringLiteral("Fill colour: ") + ColourName(info.Brush->Color));
+    ECIFrontColor->setAccessibleName(tr("Edge colour: ") + ColourName(info.Pen->Color));
+    ECIBackColor->setAccessibleName(tr("Fill colour: ") + ColourName(info.Brush->Color));
     QImage pen(200, 100, QImage::Format_RGB32);
     DrawLineWidth(info.Pen->Width, pen);
     ECIPenSize->SetPicture(pen);
-    ECIPenSize->setAccessibleName(QStringLiteral("Line width: %1").arg(info.Pen->Width));
+    ECIPenSize->setAccessibleName(tr("Line width: %1").arg(info.Pen->Width));
     ToolButton(info.Tool)->SetDown(true);
 }
 
@@ -337,7 +345,7 @@ void TfrmTools::ECBTextStare(QObject *)
     // The font size is 0 until the first text: the slider raises the start to its minimum.
     const int start = info.FontSize / factor;
     const int chosen = NumberExecute ? NumberExecute(1, 25, start, PreviewFontSize,
-                                                     QStringLiteral("Please choose factor of font size"),
+                                                     tr("Please choose factor of font size"),
                                                      QStringLiteral("4.10"))
                                      : std::max(1, start);
     info.FontSize = chosen * factor;
@@ -349,7 +357,7 @@ void TfrmTools::ECIPenSizeStare(QObject *)
     if (!DrawPad || !NumberExecute)
         return;
     TPen &pen = *DrawPad->PaintInfo.Pen;
-    pen.Width = NumberExecute(1, 25, pen.Width, PreviewLineWidth, QStringLiteral("Please choose line width"),
+    pen.Width = NumberExecute(1, 25, pen.Width, PreviewLineWidth, tr("Please choose line width"),
                               QStringLiteral("4.11"));
     accept();
 }
@@ -416,7 +424,7 @@ void TfrmTools::PreviewFontSize(int Value, QImage &Bitmap)
     QPainter p(&Bitmap);
     p.setFont(font);
     p.setPen(Qt::black);
-    const QString text = QStringLiteral("Text");
+    const QString text = tr("Text");
     const QFontMetrics fm(font, &Bitmap);
     const int tw = fm.horizontalAdvance(text);
     const int th = fm.height();

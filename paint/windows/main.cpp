@@ -3,6 +3,7 @@
 // on the command line (the file manager's "Open with") is opened as the menu's Open would.
 #include "TCommandLine.h"
 #include "TControlUnit.h"
+#include "TLanguage.h"
 #include "TOptions.h"
 #include "TOpenFileListForm1.h"
 #include "TOpenForm.h"
@@ -24,7 +25,8 @@
 
 namespace {
 
-const char *const Help =
+const char *const Help = QT_TRANSLATE_NOOP(
+    "main",
     "Usage: dwellpaint [PICTURE]\n"
     "A paint program operated by dwelling: every control fires when the pointer rests on it.\n"
     "\n"
@@ -33,15 +35,19 @@ const char *const Help =
     "  -V, --version  show the version and end\n"
     "\n"
     "Settings: Dwellpaint.ini beside the program, or ~/.config/dwellpaint/Dwellpaint.ini\n"
-    "where the program folder cannot be written.\n";
+    "where the program folder cannot be written.\n");
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    // Answered before anything needs a display.
-    if (TCommandLine::Answer(argc, argv, QStringLiteral("dwellpaint"), QString::fromLatin1(Help)))
-        return 0;
+    // Answered before anything needs a display, in the user's language.
+    {
+        QCoreApplication console(argc, argv);
+        TLanguage::Start(TOptions::ReadLanguage());
+        if (TCommandLine::Answer(argc, argv, QStringLiteral("dwellpaint"), QCoreApplication::translate("main", Help)))
+            return 0;
+    }
 
     // Reading and warping the pointer needs X11 (under Wayland through XWayland).
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -53,18 +59,22 @@ int main(int argc, char **argv)
     icon.addFile(QStringLiteral(":/icons/dwellpaint_48.png"));
     QApplication::setWindowIcon(icon);
 
-    QString unknownOption;
-    const QStringList pictures = TCommandLine::Operands(QApplication::arguments().mid(1), &unknownOption);
-    if (!unknownOption.isEmpty() || pictures.size() > 1) {
-        std::fprintf(stderr, "dwellpaint: %s\nTry 'dwellpaint --help' for more information.\n",
-                     unknownOption.isEmpty() ? "only one picture can be opened"
-                                             : qPrintable(QStringLiteral("unknown option ") + unknownOption));
-        return 2;
-    }
-
     ControlUnit = new TControlUnit();
     // Loads Dwellpaint.ini from the program folder and hands the dwell times to ControlUnit.
     Options = new TOptions();
+    // Before any window: each takes its texts when it is made.
+    TLanguage::Start(Options->Language);
+
+    QString unknownOption;
+    const QStringList pictures = TCommandLine::Operands(QApplication::arguments().mid(1), &unknownOption);
+    if (!unknownOption.isEmpty() || pictures.size() > 1) {
+        const QString problem = unknownOption.isEmpty()
+                                    ? QCoreApplication::translate("main", "only one picture can be opened")
+                                    : QCoreApplication::translate("main", "unknown option %1").arg(unknownOption);
+        std::fprintf(stderr, "dwellpaint: %s\n%s\n", qPrintable(problem),
+                     qPrintable(QCoreApplication::translate("main", "Try 'dwellpaint --help' for more information.")));
+        return 2;
+    }
 
     frmMain = new TfrmMain();
     frmNumber = new TfrmNumber();

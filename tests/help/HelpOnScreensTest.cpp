@@ -1,7 +1,9 @@
 // The shipped help in the viewer as it is shown on each of the four screens: every caption of
 // the window fits, whichever level of the contents or the questions the navigator lists, and
-// every table of every page lies within the page, clear of the scroll buttons.
+// every table of every page lies within the page, clear of the scroll buttons; in every language
+// the programs speak (the window's own texts; the pages are the shipped English help).
 #include "CaptionFit.h"
+#include "ScopedLanguage.h"
 #include "TECButton.h"
 #include "TestScreens.h"
 #include "TfmHelpNavigator.h"
@@ -22,14 +24,18 @@
 
 namespace {
 
-// Each shipped language's help on each screen.
-class HelpOnScreens : public ::testing::TestWithParam<std::tuple<const char *, QSize>> {
+// A screen size and a language, with that language's help.
+using TShowing = std::tuple<QSize, QString>;
+
+class HelpOnScreens : public ::testing::TestWithParam<TShowing> {
 protected:
     void SetUp() override
     {
-        viewer = std::make_unique<TfrmMain>(
-            QStringList{QStringLiteral(DWELL_PROGRAM_DIR "/help/") + QLatin1String(std::get<0>(GetParam()))});
-        QScreen *screen = TestScreens::PutOn(*viewer, std::get<1>(GetParam()));
+        // Each language with its own help.
+        const QString content = std::get<1>(GetParam()) == QLatin1String("de") ? QStringLiteral("deutsch.txt")
+                                                                               : QStringLiteral("englisch.txt");
+        viewer = std::make_unique<TfrmMain>(QStringList{QStringLiteral(DWELL_PROGRAM_DIR "/help/") + content});
+        QScreen *screen = TestScreens::PutOn(*viewer, std::get<0>(GetParam()));
         ASSERT_NE(screen, nullptr);
         viewer->setGeometry(screen->geometry());
         viewer->show();
@@ -37,6 +43,7 @@ protected:
         ASSERT_NE(viewer->Content, nullptr) << "the shipped help did not load";
     }
 
+    ScopedLanguage language{std::get<1>(GetParam())};
     std::unique_ptr<TfrmMain> viewer;
 };
 
@@ -95,11 +102,11 @@ TEST_P(HelpOnScreens, EveryTableAndPictureOfEveryPageLiesWithinThePageUnderItsWh
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HelpOnScreens,
-                         ::testing::Combine(::testing::Values("englisch.txt", "deutsch.txt"),
-                                            ::testing::ValuesIn(TestScreens::Sizes())),
-                         [](const ::testing::TestParamInfo<std::tuple<const char *, QSize>> &info) {
-                             const std::string file = std::get<0>(info.param);
-                             return file.substr(0, file.find('.')) + "_" + TestScreens::Name(std::get<1>(info.param));
+                         ::testing::Combine(::testing::ValuesIn(TestScreens::Sizes()),
+                                            ::testing::ValuesIn(ScopedLanguage::Checked())),
+                         [](const ::testing::TestParamInfo<TShowing> &info) {
+                             return TestScreens::Name(std::get<0>(info.param)) + "_" +
+                                    std::get<1>(info.param).toStdString();
                          });
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <sys/stat.h>
@@ -159,6 +160,8 @@ TEST_F(OptionsTest, PrintFactorReadsPointAndFallsBackOnText)
     } cases[] = {
         {"2", 2.0}, {"2.5", 2.5}, {" 3.25 ", 3.25}, {"", 4.0}, {"abc", 4.0},
         {"2.5x", 4.0}, {"nan", 4.0}, {"inf", 4.0}, {"1e999", 4.0},
+        // Written by an earlier version in a locale with a decimal comma.
+        {"4,5", 4.5}, {"1,5x", 4.0}, {"1,2,3", 4.0}, {"1.000,5", 4.0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Text);
@@ -376,7 +379,7 @@ TEST_F(OptionsTest, DefaultPathLosesOneTrailingSeparator)
 
 TEST_F(OptionsTest, PrintFactorIsWrittenInShortestForm)
 {
-    const QString point = QLocale::system().decimalPoint();
+    const QString point = QStringLiteral(".");
     const struct {
         double Value;
         QString Written;
@@ -398,9 +401,11 @@ TEST_F(OptionsTest, PrintFactorIsWrittenInShortestForm)
     }
 }
 
-// The system locale is fixed when the program starts, so a German one is tried in a fresh
-// copy of this test program started with LC_ALL set.
-TEST_F(OptionsTest, PrintFactorFollowsTheUserLocale)
+// A file means the same in every locale: a German one (decimal comma) neither writes 4.5 as
+// "4,5" nor reads "4.5" as 4 or 45. Qt reads the system locale when the program starts, so the
+// German one is tried in a fresh copy of this test program started with LC_ALL set; the
+// default locale and the C library's are made German there as well.
+TEST_F(OptionsTest, DecimalsAreTheSameInEveryLocale)
 {
     const std::string oldStyle = GTEST_FLAG_GET(death_test_style);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -410,19 +415,26 @@ TEST_F(OptionsTest, PrintFactorFollowsTheUserLocale)
     auto check = [this]() -> const char * {
         if (QLocale::system().decimalPoint() != QStringLiteral(","))
             return "locale not German";
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        std::setlocale(LC_ALL, "de_DE.UTF-8");
         TOptions options(Path);
-        options.PrintFactor = 2.5;
+        options.PrintFactor = 4.5;
+        options.GazeFilterCutoff = 0.25;
         options.Save();
-        if (!ReadFile().contains("\nPrintFactor=2,5\n"))
-            return "2.5 not written as 2,5";
-        if (TOptions(Path).PrintFactor != 2.5)
-            return "2,5 not read back";
-        for (const auto &[text, value] : {std::pair{"1,5", 1.5}, std::pair{"2.5", 2.5},
-                                          std::pair{"1.000", 1.0}, std::pair{"1,5x", 4.0}}) {
+        if (!ReadFile().contains("\nPrintFactor=4.5\n"))
+            return "4.5 not written as 4.5";
+        if (TOptions(Path).PrintFactor != 4.5)
+            return "4.5 not read back";
+        for (const auto &[text, value] : {std::pair{"4.5", 4.5}, std::pair{"4,5", 4.5}, std::pair{"1.000", 1.0},
+                                          std::pair{"1,5x", 4.0}}) {
             WriteFile(QByteArray("[Dwellpaint]\nPrintFactor=") + text + '\n');
             if (TOptions(Path).PrintFactor != value)
                 return text;
         }
+        WriteFile("[Dwellpaint]\nGazeFilterCutoff=0.75\nGazeFilterBeta=0.5\n");
+        const TOptions filter(Path);
+        if (filter.GazeFilterCutoff != 0.75 || filter.GazeFilterBeta != 0.5)
+            return "gaze filter decimals not read with a point";
         return nullptr;
     };
     EXPECT_EXIT(
@@ -439,6 +451,22 @@ TEST_F(OptionsTest, PrintFactorFollowsTheUserLocale)
     else
         qputenv("LC_ALL", oldLocale);
     GTEST_FLAG_SET(death_test_style, oldStyle);
+}
+
+// Empty follows the desktop and is not written until chosen; a choice is kept.
+TEST_F(OptionsTest, LanguageIsReadAndWrittenOnlyOnceChosen)
+{
+    TOptions options(Path);
+    EXPECT_TRUE(options.Language.isEmpty());
+    options.Save();
+    EXPECT_FALSE(ReadFile().contains("Language")) << "a file without a choice stays without the key";
+    options.Language = QStringLiteral("de");
+    options.Save();
+    EXPECT_TRUE(ReadFile().contains("\nLanguage=de\n"));
+    EXPECT_EQ(TOptions(Path).Language, QStringLiteral("de"));
+    options.Language.clear();
+    options.Save();
+    EXPECT_TRUE(TOptions(Path).Language.isEmpty()) << "back to following the desktop";
 }
 
 TEST_F(OptionsTest, LoadAndSaveHandTheDwellValuesToTheDetector)

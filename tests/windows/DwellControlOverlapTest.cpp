@@ -2,10 +2,11 @@
 // that size (its real geometry after it is shown, the real fonts): the window lies on the
 // screen, no two visible dwell controls overlap (a dwell on the overlap fires whichever the
 // pointer reports first), none reaches beyond its window or the screen, and every caption fits
-// its control. A new window joins by one line in kWindows.
+// its control, in every language the programs speak. A new window joins by one line in kWindows.
 #include "CaptionFit.h"
 #include "IEyeControl.h"
 #include "ScopedDetector.h"
+#include "ScopedLanguage.h"
 #include "TKbrd.h"
 #include "TestScreens.h"
 #include "TfrmColor.h"
@@ -86,8 +87,8 @@ const TWindowCase kWindows[] = {
     {"message box with help",
      [](QSize s) {
          auto m = std::make_unique<TfrmMsg>(nullptr);
-         m->Prepare(QStringLiteral("The picture has changed. Should it be saved before?"), mbsYesNoCancel, mkQuestion,
-                    QStringLiteral("3.3"));
+         m->Prepare(QCoreApplication::translate("TfrmMenu", "The picture has changed. Should it be saved before?"),
+                    mbsYesNoCancel, mkQuestion, QStringLiteral("3.3"));
          TestScreens::PutOn(*m, s);
          m->show();
          return std::unique_ptr<QWidget>(std::move(m));
@@ -112,14 +113,18 @@ std::vector<TPlaced> VisibleDwellControls(QWidget &window, const char *beneath)
     return found;
 }
 
-class DwellControlOverlap : public ::testing::TestWithParam<QSize> {
+// A screen size and a language.
+using TShowing = std::tuple<QSize, QString>;
+
+class DwellControlOverlap : public ::testing::TestWithParam<TShowing> {
 protected:
     ScopedDetector detector;
+    ScopedLanguage language{std::get<1>(GetParam())};
 };
 
 TEST_P(DwellControlOverlap, NoTwoDwellControlsOfAWindowOverlapAndNoneLeavesItOrTheScreen)
 {
-    const QSize size = GetParam();
+    const QSize size = std::get<0>(GetParam());
     ASSERT_NE(TestScreens::Of(size), nullptr) << "the test program runs without its screens";
     const QRect screen(QPoint(0, 0), size);
     for (const TWindowCase &c : kWindows) {
@@ -149,7 +154,7 @@ TEST_P(DwellControlOverlap, NoTwoDwellControlsOfAWindowOverlapAndNoneLeavesItOrT
 
 TEST_P(DwellControlOverlap, EveryCaptionFitsItsControl)
 {
-    const QSize size = GetParam();
+    const QSize size = std::get<0>(GetParam());
     ASSERT_NE(TestScreens::Of(size), nullptr);
     for (const TWindowCase &c : kWindows) {
         SCOPED_TRACE(c.Name);
@@ -160,7 +165,12 @@ TEST_P(DwellControlOverlap, EveryCaptionFitsItsControl)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, DwellControlOverlap, ::testing::ValuesIn(TestScreens::Sizes()),
-                         [](const ::testing::TestParamInfo<QSize> &info) { return TestScreens::Name(info.param); });
+INSTANTIATE_TEST_SUITE_P(Screens, DwellControlOverlap,
+                         ::testing::Combine(::testing::ValuesIn(TestScreens::Sizes()),
+                                            ::testing::ValuesIn(ScopedLanguage::Checked())),
+                         [](const ::testing::TestParamInfo<TShowing> &info) {
+                             return TestScreens::Name(std::get<0>(info.param)) + "_" +
+                                    std::get<1>(info.param).toStdString();
+                         });
 
 } // namespace

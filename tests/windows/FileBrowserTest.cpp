@@ -363,7 +363,7 @@ TEST_F(OpenBrowser, OKWithoutAPictureShowsTheDwellNoteAndStays)
     ShowAt(Path(QStringLiteral("Pics")));
     browser.ECButton5Click(nullptr);
     browser.ECButton4Click(nullptr);
-    EXPECT_EQ(notes, QStringList{QStringLiteral("Hinweis: Keine Datei ausgewählt")});
+    EXPECT_EQ(notes, QStringList{QStringLiteral("Note: No file selected")});
     EXPECT_TRUE(browser.Path.isEmpty());
 }
 

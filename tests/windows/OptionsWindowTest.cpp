@@ -72,6 +72,33 @@ TEST_F(OptionsWindow, TwoStepsDownOnTheDwellTimeAndOKStoreWritesAndApplies)
     EXPECT_EQ(reread.StarePhase2, 200);
 }
 
+// The tests run with an English desktop and no Language key: English is shown as chosen.
+TEST_F(OptionsWindow, ChoosingALanguageStoresItAndSaysItActsFromTheNextStart)
+{
+    EXPECT_TRUE(form.ECBEnglish->Down());
+    EXPECT_FALSE(form.ECBDeutsch->Down());
+    form.ECBOKStare(nullptr);
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_TRUE(options->Language.isEmpty()) << "untouched, the language keeps following the desktop";
+
+    form.FormShow();
+    form.ECBDeutsch->OnStare(nullptr);
+    EXPECT_TRUE(form.ECBDeutsch->Down());
+    EXPECT_FALSE(form.ECBEnglish->Down()) << "one language at a time";
+    form.ECBOKStare(nullptr);
+    EXPECT_EQ(asked, QStringList{TfrmOptions::LanguageAtNextStart()});
+    EXPECT_EQ(askedKinds[0].Kind, mkInformation);
+    EXPECT_EQ(options->Language, QStringLiteral("de"));
+    EXPECT_EQ(TOptions(options->FileName()).Language, QStringLiteral("de"));
+
+    asked.clear();
+    form.FormShow();
+    EXPECT_TRUE(form.ECBDeutsch->Down()) << "the chosen language is shown";
+    form.ECBEnglish->OnStare(nullptr);
+    form.ECBOKStare(nullptr);
+    EXPECT_EQ(TOptions(options->FileName()).Language, QStringLiteral("en"));
+}
+
 struct TUnwritableCase {
     const char *Name;
     // Puts something in the way of the settings file at `file`.
@@ -85,7 +112,7 @@ TEST_P(OptionsUnwritable, OKKeepsTheValuesForThisRunAndSaysTheyWillNotLast)
     GetParam().Block(options->FileName());
     form.ECBFixDown->OnStare(nullptr);
     form.ECBOKStare(nullptr);
-    ASSERT_EQ(asked, QStringList{TfrmOptions::SettingsNotWritten});
+    ASSERT_EQ(asked, QStringList{TfrmOptions::SettingsNotWritten()});
     EXPECT_EQ(askedKinds[0].Buttons, mbsOK);
     EXPECT_EQ(askedKinds[0].Kind, mkWarning);
     EXPECT_EQ(options->StarePhase1, 950);
@@ -94,7 +121,7 @@ TEST_P(OptionsUnwritable, OKKeepsTheValuesForThisRunAndSaysTheyWillNotLast)
 
     // The whole message shows in the dwell message box.
     TfrmMsg box;
-    box.Prepare(TfrmOptions::SettingsNotWritten, mbsOK, mkWarning, QString());
+    box.Prepare(TfrmOptions::SettingsNotWritten(), mbsOK, mkWarning, QString());
     EXPECT_LE(box.lblMessage->heightForWidth(box.lblMessage->width()), box.lblMessage->height());
 }
 
@@ -328,6 +355,7 @@ TEST_P(OptionsPlacement, FitsTheScreenWithRowsApartAndInsideTheirGroups)
     EXPECT_TRUE(form.grpControl->geometry().contains(form.ECB2ndUp->geometry()));
     EXPECT_TRUE(form.grpPainting->geometry().contains(form.ECBFont[4]->geometry()));
     EXPECT_TRUE(form.grpStoring->geometry().contains(form.ECBFileKey->geometry()));
+    EXPECT_TRUE(form.grpControl->geometry().contains(form.ECBDeutsch->geometry()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, OptionsPlacement,

@@ -333,7 +333,7 @@ TEST_F(OpenDialog, ExecuteFallsBackToDefaultPathAndOKOnEmptyNameShowsTheNote)
     WhileModal(&form, [this] {
         EXPECT_TRUE(form.Edit1->text().isEmpty());
         form.ECButton6Stare(nullptr);
-        EXPECT_EQ(notes, QStringList{QStringLiteral("Hinweis: Nichts ausgewählt")});
+        EXPECT_EQ(notes, QStringList{QStringLiteral("Note: Nothing selected")});
         form.ECButton5Stare(nullptr);
     });
     EXPECT_EQ(form.Execute(Path(QStringLiteral("missing"))), QString());
@@ -345,14 +345,14 @@ TEST_F(OpenDialog, NotesAreDwellBoxesWithTheirCaptionAndOneOK)
         frmMsg = new TfrmMsg();
     const QString usualTitle = frmMsg->windowTitle();
     WhileModal(frmMsg, [] {
-        EXPECT_EQ(frmMsg->windowTitle(), QStringLiteral("Hinweis"));
-        EXPECT_EQ(frmMsg->lblMessage->text(), QStringLiteral("Nichts ausgewählt"));
+        EXPECT_EQ(frmMsg->windowTitle(), QStringLiteral("Note"));
+        EXPECT_EQ(frmMsg->lblMessage->text(), QStringLiteral("Nothing selected"));
         EXPECT_TRUE(frmMsg->ECButton2->isVisible());
         EXPECT_FALSE(frmMsg->ECButton1->isVisible());
         EXPECT_FALSE(frmMsg->ECButton3->isVisible());
         frmMsg->ECButton2Stare(nullptr);
     });
-    ShowDwellNote(nullptr, QStringLiteral("Hinweis"), QStringLiteral("Nichts ausgewählt"));
+    ShowDwellNote(nullptr, QStringLiteral("Note"), QStringLiteral("Nothing selected"));
     EXPECT_EQ(frmMsg->windowTitle(), usualTitle);
 }
 

@@ -2,6 +2,7 @@
 
 #include "TfrmMsg.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -123,7 +124,7 @@ bool ToInteger(QByteArrayView text, int &value)
 
 QString NotAnInteger(QByteArrayView part)
 {
-    return QStringLiteral("'%1' is not a valid integer value").arg(HelpBytesToText(part));
+    return QCoreApplication::translate("THelpFile", "'%1' is not a valid integer value").arg(HelpBytesToText(part));
 }
 
 // Fills `fl` from `line`. Returns false with the message when a number part is not an integer.
@@ -312,7 +313,7 @@ bool ReadSection(TLineReader &reader, const QByteArray &startLine, const QByteAr
                  TSectionResult &result)
 {
     if (reader.ReadLine() != QByteArrayView(startLine)) {
-        report(QStringLiteral("Syntax error in content file: missing part \"%1\"!").arg(QString::fromLatin1(startLine)));
+        report(QCoreApplication::translate("THelpFile", "Syntax error in content file: missing part \"%1\"!").arg(QString::fromLatin1(startLine)));
         return false;
     }
     const size_t textsBefore = store.Texts.size();
@@ -344,8 +345,8 @@ bool ReadSection(TLineReader &reader, const QByteArray &startLine, const QByteAr
         if (previous)
             previous->Next = &d;
         const auto malformed = [&] {
-            return fail(QStringLiteral("Syntax error in content file: line %1 (\"%2\") does not fit into the "
-                                       "tree of part \"%3\"!")
+            return fail(QCoreApplication::translate("THelpFile", "Syntax error in content file: line %1 (\"%2\") does "
+                                                                 "not fit into the tree of part \"%3\"!")
                             .arg(reader.LineNumber())
                             .arg(HelpBytesToText(line), QString::fromLatin1(startLine)));
         };
@@ -460,18 +461,18 @@ THelpFile LoadHelpFile(const QString &FileName, const QString &Folder, const THe
     const THelpMessageSink report = OrMessageBox(Report);
     const QFileInfo info(FileName);
     if (!info.exists()) {
-        report(QStringLiteral("File not found: \"%1\"").arg(FileName));
+        report(QCoreApplication::translate("THelpFile", "File not found: \"%1\"").arg(FileName));
         return {};
     }
     QFile file(FileName);
     if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
-        report(QStringLiteral("Cannot open file \"%1\": %2")
-                   .arg(FileName, info.isDir() ? QStringLiteral("it is a folder") : file.errorString()));
+        report(QCoreApplication::translate("THelpFile", "Cannot open file \"%1\": %2")
+                   .arg(FileName, info.isDir() ? QCoreApplication::translate("THelpFile", "it is a folder") : file.errorString()));
         return {};
     }
     const QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        report(QStringLiteral("Cannot read file \"%1\": %2").arg(FileName, file.errorString()));
+        report(QCoreApplication::translate("THelpFile", "Cannot read file \"%1\": %2").arg(FileName, file.errorString()));
         return {};
     }
     file.close();

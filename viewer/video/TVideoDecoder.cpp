@@ -1,5 +1,6 @@
 #include "TVideoDecoder.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <algorithm>
 #include <QFileInfo>
@@ -93,39 +94,39 @@ bool TVideoDecoder::Open(const QString &FileName, const TAudioOut &audio)
 
     const QFileInfo info(FileName);
     if (FileName.isEmpty() || !info.exists())
-        return Fail(QStringLiteral("the file is missing"));
+        return Fail(QCoreApplication::translate("TVideoDecoder", "the file is missing"));
     if (!info.isFile() || !info.isReadable())
-        return Fail(QStringLiteral("it cannot be read"));
+        return Fail(QCoreApplication::translate("TVideoDecoder", "it cannot be read"));
 
     FFormat = avformat_alloc_context();
     if (!FFormat)
-        return Fail(QStringLiteral("not enough memory"));
+        return Fail(QCoreApplication::translate("TVideoDecoder", "not enough memory"));
     FFormat->interrupt_callback.callback = &TVideoDecoder::Interrupt;
     FFormat->interrupt_callback.opaque = this;
     const QByteArray path = QFile::encodeName(FileName);
     if (avformat_open_input(&FFormat, path.constData(), nullptr, nullptr) < 0) {
         FFormat = nullptr; // freed by the failed call
-        return Fail(QStringLiteral("it is not a video"));
+        return Fail(QCoreApplication::translate("TVideoDecoder", "it is not a video"));
     }
     if (avformat_find_stream_info(FFormat, nullptr) < 0)
-        return Fail(QStringLiteral("it is damaged"));
+        return Fail(QCoreApplication::translate("TVideoDecoder", "it is damaged"));
 
     const AVCodec *videoCodec = nullptr;
     FVideoStream = av_find_best_stream(FFormat, AVMEDIA_TYPE_VIDEO, -1, -1, &videoCodec, 0);
     if (FVideoStream == AVERROR_DECODER_NOT_FOUND)
-        return Fail(QStringLiteral("its format is unknown"));
+        return Fail(QCoreApplication::translate("TVideoDecoder", "its format is unknown"));
     if (FVideoStream < 0)
-        return Fail(QStringLiteral("it holds no pictures"));
+        return Fail(QCoreApplication::translate("TVideoDecoder", "it holds no pictures"));
     AVStream *video = FFormat->streams[FVideoStream];
     const AVCodecParameters *par = video->codecpar;
     if (par->width <= 0 || par->height <= 0 || par->width > MaxSide || par->height > MaxSide)
-        return Fail(QStringLiteral("its size is not usable"));
+        return Fail(QCoreApplication::translate("TVideoDecoder", "its size is not usable"));
     FNaturalSize = QSize(par->width, par->height);
 
     FVideoCodec = avcodec_alloc_context3(videoCodec);
     if (!FVideoCodec || avcodec_parameters_to_context(FVideoCodec, par) < 0
         || avcodec_open2(FVideoCodec, videoCodec, nullptr) < 0)
-        return Fail(QStringLiteral("its format is unknown"));
+        return Fail(QCoreApplication::translate("TVideoDecoder", "its format is unknown"));
 
     const AVRational rate = av_guess_frame_rate(FFormat, video, nullptr);
     if (rate.num > 0 && rate.den > 0)
@@ -164,13 +165,13 @@ bool TVideoDecoder::Open(const QString &FileName, const TAudioOut &audio)
     FFrame = av_frame_alloc();
     FPacket = av_packet_alloc();
     if (!FFrame || !FPacket)
-        return Fail(QStringLiteral("not enough memory"));
+        return Fail(QCoreApplication::translate("TVideoDecoder", "not enough memory"));
 
     // A file cut short after its header opens fine but has nothing to show.
     if (!NextFrame(FFirst)) {
         if (!FError.isEmpty())
             return Fail(FError);
-        return Fail(QStringLiteral("it is incomplete"));
+        return Fail(QCoreApplication::translate("TVideoDecoder", "it is incomplete"));
     }
     FHasFirst = true;
     return true;
@@ -234,7 +235,7 @@ bool TVideoDecoder::ConvertPicture(Frame &frame)
     QImage image(w, h, QImage::Format_RGB32);
     if (!FScaler || image.isNull()) {
         av_frame_unref(FFrame);
-        FError = QStringLiteral("not enough memory");
+        FError = QCoreApplication::translate("TVideoDecoder", "not enough memory");
         return false;
     }
     uint8_t *dst[4] = {image.bits(), nullptr, nullptr, nullptr};

@@ -9,6 +9,7 @@
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSink>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QLabel>
@@ -25,7 +26,7 @@ TECButton *MakeButton(QWidget *parent, const char *name, const char *caption, QR
 {
     auto *button = new TECButton(parent);
     button->setObjectName(QString::fromLatin1(name));
-    button->setText(QString::fromLatin1(caption));
+    button->setText(QCoreApplication::translate("TVideoFrm", caption));
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     button->setGeometry(place);
     QFont font;
@@ -77,7 +78,7 @@ QAudioFormat ToQt(const TAudioOut &out)
 TVideoFrm::TVideoFrm(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("VideoFrm"));
-    setWindowTitle(QStringLiteral("Video"));
+    setWindowTitle(tr("Video"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setAutoFillBackground(true);
     QPalette black = palette();
@@ -93,9 +94,9 @@ TVideoFrm::TVideoFrm(QWidget *parent) : QDialog(parent)
     Panel1->setGeometry(8, 616, 801, PanelHeight);
     Panel1->setAutoFillBackground(true);
 
-    ECPlay = MakeButton(Panel1, "ECPlay", "Play", QRect(16, 8, 153, 65));
-    ECStop = MakeButton(Panel1, "ECStop", "Pause", QRect(192, 8, 153, 65));
-    ECExit = MakeButton(Panel1, "ECExit", "Exit", QRect(624, 8, 169, 65));
+    ECPlay = MakeButton(Panel1, "ECPlay", QT_TRANSLATE_NOOP("TVideoFrm", "Play"), QRect(16, 8, 153, 65));
+    ECStop = MakeButton(Panel1, "ECStop", QT_TRANSLATE_NOOP("TVideoFrm", "Pause"), QRect(192, 8, 153, 65));
+    ECExit = MakeButton(Panel1, "ECExit", QT_TRANSLATE_NOOP("TVideoFrm", "Exit"), QRect(624, 8, 169, 65));
     ECPlay->OnStare = [this](QObject *s) { ECPlayStare(s); };
     ECStop->OnStare = [this](QObject *s) { ECStopStare(s); };
     ECExit->OnStare = [this](QObject *s) { ECExitStare(s); };
@@ -117,7 +118,7 @@ bool TVideoFrm::Execute(const QString &FileName)
     // A video that has gone since its page was shown is reported, not swapped for the
     // video played before.
     if (!QFileInfo::exists(FileName)) {
-        ShowError(FileName, QStringLiteral("the file is missing"));
+        ShowError(FileName, tr("the file is missing"));
         return true;
     }
     VideoFile = FileName;
@@ -160,7 +161,7 @@ void TVideoFrm::ShowError(const QString &FileName, const QString &reason)
     }
     const QString name =
         QFontMetrics(font).elidedText(QFileInfo(FileName).fileName(), Qt::ElideMiddle, width - 8);
-    ShowMsg(parentWidget(), QStringLiteral("Cannot play this video:\n%1\n%2.").arg(name, reason), mbsOK, mkError);
+    ShowMsg(parentWidget(), tr("Cannot play this video:\n%1\n%2.").arg(name, reason), mbsOK, mkError);
 }
 
 void TVideoFrm::showEvent(QShowEvent *event)

@@ -1,5 +1,6 @@
 #include "THelpPrinter.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QPrinter>
 #include <QTextDocument>
@@ -31,8 +32,8 @@ QString PrintOnDefaultPrinter(QTextDocument &doc, const QString &jobTitle, QStri
     if (!dest) {
         const ipp_status_t status = cupsLastError();
         if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || status == IPP_STATUS_ERROR_INTERNAL)
-            return QStringLiteral("The page cannot be printed: the print server cannot be reached (%1).").arg(CupsError());
-        return QStringLiteral("The page cannot be printed: no printer is set up as the default printer.");
+            return QCoreApplication::translate("THelpPrinter", "The page cannot be printed: the print server cannot be reached (%1).").arg(CupsError());
+        return QCoreApplication::translate("THelpPrinter", "The page cannot be printed: no printer is set up as the default printer.");
     }
     name = QString::fromUtf8(dest->name);
     cupsFreeDests(1, dest);
@@ -41,13 +42,13 @@ QString PrintOnDefaultPrinter(QTextDocument &doc, const QString &jobTitle, QStri
     printer.setPrinterName(name);
     // Without a usable printer Qt quietly switches to PDF output.
     if (printer.outputFormat() != QPrinter::NativeFormat || !printer.isValid())
-        return QStringLiteral("The page cannot be printed: the printer \"%1\" cannot be used.").arg(name);
+        return QCoreApplication::translate("THelpPrinter", "The page cannot be printed: the printer \"%1\" cannot be used.").arg(name);
     printer.setDocName(jobTitle);
     printer.setFullPage(true);
     doc.print(&printer);
     const ipp_status_t status = cupsLastError();
     if (printer.printerState() == QPrinter::Error || status > IPP_STATUS_OK_EVENTS_COMPLETE)
-        return QStringLiteral("The page could not be printed: the printer \"%1\" refused the job (%2).")
+        return QCoreApplication::translate("THelpPrinter", "The page could not be printed: the printer \"%1\" refused the job (%2).")
             .arg(name, CupsError());
     return {};
 }
@@ -97,7 +98,7 @@ void THelpPrinter::Poll()
             printer = FJob->Printer;
         } else if (QDateTime::currentMSecsSinceEpoch() - FStarted >= TimeLimitMs) {
             // The thread stays blocked in the server call; its result is dropped.
-            error = QStringLiteral("The page cannot be printed: the print server does not answer.");
+            error = QCoreApplication::translate("THelpPrinter", "The page cannot be printed: the print server does not answer.");
         } else {
             return;
         }

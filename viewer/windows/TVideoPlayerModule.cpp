@@ -3,6 +3,7 @@
 #include "TOptions.h"
 #include "TfrmMsg.h"
 
+#include <QCoreApplication>
 #include <QLibrary>
 
 namespace {
@@ -23,7 +24,7 @@ bool TVideoPlayerModule::Play(QWidget *parent, const QString &fileName)
         module.setFileName(ModulePath());
         play = reinterpret_cast<TPlay>(module.resolve("DwellguidePlayVideo"));
         if (!play) {
-            ShowMsg(parent, QStringLiteral("The video player could not be loaded:\n%1").arg(module.errorString()),
+            ShowMsg(parent, QCoreApplication::translate("TVideoPlayerModule", "The video player could not be loaded:\n%1").arg(module.errorString()),
                     mbsOK, mkError);
             return false;
         }

@@ -53,7 +53,7 @@ TfmHelpNavigator::TfmHelpNavigator(QWidget *parent) : QFrame(parent)
     connect(txtIndexWord, &QLineEdit::textChanged, this, [this](const QString &t) { txtIndexWordChange(t); });
     ECBKeyboard = new TECButton(panSearch);
     ECBKeyboard->setObjectName(QStringLiteral("ECBKeyboard"));
-    ECBKeyboard->setText(QStringLiteral("KeyB"));
+    ECBKeyboard->setText(tr("KeyB"));
     ECBKeyboard->setFont(font);
     ECBKeyboard->OnStare = [this](QObject *s) { ECBKeyboardStare(s); };
     panPath = NavPanel(panTop, palette().color(QPalette::Dark));
@@ -69,10 +69,10 @@ TfmHelpNavigator::TfmHelpNavigator(QWidget *parent) : QFrame(parent)
     ECBScrollDown->OnStare = [this](QObject *s) { ECBScrollDownStare(s); };
     // For assistive technology: the glyphs and "KeyB" say too little, and no label shows the
     // field's name.
-    ECBScrollUp->setAccessibleName(QStringLiteral("Scroll list up"));
-    ECBScrollDown->setAccessibleName(QStringLiteral("Scroll list down"));
-    ECBKeyboard->setAccessibleName(QStringLiteral("Keyboard"));
-    txtIndexWord->setAccessibleName(QStringLiteral("Keyword"));
+    ECBScrollUp->setAccessibleName(tr("Scroll list up"));
+    ECBScrollDown->setAccessibleName(tr("Scroll list down"));
+    ECBKeyboard->setAccessibleName(tr("Keyboard"));
+    txtIndexWord->setAccessibleName(tr("Keyword"));
 
     panTop->hide();
     panScrollUp->hide();

@@ -57,7 +57,7 @@ TfmHelpView::TfmHelpView(QWidget *parent) : QFrame(parent)
     Edit1 = new QLineEdit(QStringLiteral("Edit1"), this);
     Edit1->setGeometry(0, -24, 40, 24);
     // It holds the keyboard focus out of sight for the page, and is the page to a screen reader.
-    Edit1->setAccessibleName(QStringLiteral("Page"));
+    Edit1->setAccessibleName(tr("Page"));
 
     RxRichEdit = new QTextEdit(this);
     RxRichEdit->setObjectName(QStringLiteral("RxRichEdit"));
@@ -67,7 +67,7 @@ TfmHelpView::TfmHelpView(QWidget *parent) : QFrame(parent)
     RxRichEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     RxRichEdit->setFrameShape(QFrame::NoFrame);
     RxRichEdit->setGeometry(PageLeft, 0, 100, MinPageHeight);
-    RxRichEdit->setAccessibleName(QStringLiteral("Page"));
+    RxRichEdit->setAccessibleName(tr("Page"));
 
     panTop = WhitePanel(this);
     lblTitle = new QLabel(panTop);
@@ -95,7 +95,7 @@ TfmHelpView::TfmHelpView(QWidget *parent) : QFrame(parent)
     SetGlyph(ECBPrevText, QStringLiteral(":/glyphs/arrow_left.png"), QSize(40, 40));
     ECBPrevText->OnStare = [this](QObject *s) { ECBPrevTextStare(s); };
     ECBVideo = ViewButton(panBrowseButtons, QStringLiteral("ECBVideo"));
-    ECBVideo->setText(QStringLiteral("play video"));
+    ECBVideo->setText(tr("play video"));
     QFont videoFont = ECBVideo->font();
     videoFont.setPixelSize(19);
     videoFont.setBold(true);
@@ -107,10 +107,10 @@ TfmHelpView::TfmHelpView(QWidget *parent) : QFrame(parent)
     SetGlyph(ECBNextText, QStringLiteral(":/glyphs/arrow_right.png"), QSize(40, 40));
     ECBNextText->OnStare = [this](QObject *s) { ECBNextTextStare(s); };
     // The glyphs say nothing to assistive technology.
-    ECBScrollUp->setAccessibleName(QStringLiteral("Scroll up"));
-    ECBScrollDown->setAccessibleName(QStringLiteral("Scroll down"));
-    ECBPrevText->setAccessibleName(QStringLiteral("Previous page"));
-    ECBNextText->setAccessibleName(QStringLiteral("Next page"));
+    ECBScrollUp->setAccessibleName(tr("Scroll up"));
+    ECBScrollDown->setAccessibleName(tr("Scroll down"));
+    ECBPrevText->setAccessibleName(tr("Previous page"));
+    ECBNextText->setAccessibleName(tr("Next page"));
     ECBPrevText->setEnabled(false);
     ECBNextText->setEnabled(false);
 
@@ -321,12 +321,12 @@ void TfmHelpView::ShowPage(THelpText *Text)
     const QString page = Text->PageFile();
     QFile file(page);
     if (page.isEmpty()) {
-        doc->setPlainText(QStringLiteral("Cannot open the page of \"%1\": it names no page file.").arg(Text->Title()));
+        doc->setPlainText(tr("Cannot open the page of \"%1\": it names no page file.").arg(Text->Title()));
     } else if (QFileInfo(page).isDir() || !file.open(QIODevice::ReadOnly)) {
-        doc->setPlainText(QStringLiteral("Cannot open file \"%1\". %2")
+        doc->setPlainText(tr("Cannot open file \"%1\". %2")
                               .arg(QFileInfo(page).absoluteFilePath(),
                                    QFileInfo::exists(page) ? file.errorString()
-                                                                     : QStringLiteral("The file does not exist.")));
+                                                                     : tr("The file does not exist.")));
     } else {
         TRtfImporter::Import(file.readAll(), *doc);
     }

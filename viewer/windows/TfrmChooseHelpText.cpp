@@ -11,7 +11,7 @@ TfrmChooseHelpText *frmChooseHelpText = nullptr;
 
 TfrmChooseHelpText::TfrmChooseHelpText(QWidget *parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("Pleace choose text..."));
+    setWindowTitle(tr("Pleace choose text..."));
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::red);

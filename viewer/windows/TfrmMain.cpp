@@ -45,15 +45,15 @@ TfrmMain::TfrmMain(const QStringList &arguments, QWidget *parent) : QWidget(pare
     auto *buttonBack = new QFrame(panButtons);
     buttonBack->setAutoFillBackground(true);
     buttonBack->setGeometry(0, 0, ColumnWidth, ButtonBarHeight - 8);
-    ECBClose = ColumnButton(panButtons, QStringLiteral("ECBClose"), QStringLiteral("Close"));
+    ECBClose = ColumnButton(panButtons, QStringLiteral("ECBClose"), tr("Close"));
     ECBClose->OnStare = [this](QObject *s) { ECBCloseStare(s); };
-    ECBPrint = ColumnButton(panButtons, QStringLiteral("ECBPrint"), QStringLiteral("Print"));
+    ECBPrint = ColumnButton(panButtons, QStringLiteral("ECBPrint"), tr("Print"));
     ECBPrint->OnStare = [this](QObject *s) { ECBPrintStare(s); };
 
     panModes = new QFrame(this);
-    ECBContent = ColumnButton(panModes, QStringLiteral("ECBContent"), QStringLiteral("Content"));
-    ECBIndex = ColumnButton(panModes, QStringLiteral("ECBIndex"), QStringLiteral("Index"));
-    ECBFAQ = ColumnButton(panModes, QStringLiteral("ECBFAQ"), QStringLiteral("FAQ"));
+    ECBContent = ColumnButton(panModes, QStringLiteral("ECBContent"), tr("Content"));
+    ECBIndex = ColumnButton(panModes, QStringLiteral("ECBIndex"), tr("Index"));
+    ECBFAQ = ColumnButton(panModes, QStringLiteral("ECBFAQ"), tr("FAQ"));
     for (TECButton *b : {ECBContent, ECBIndex, ECBFAQ})
         b->SetGroupIndex(1);
     ECBContent->SetDown(true);
@@ -101,9 +101,10 @@ void TfrmMain::FormCreate(const QStringList &arguments)
 
     WelcomeFolder = ProgramFolder();
     WelcomePage = WelcomePageFile(WelcomeFolder).toLatin1();
-    // The title goes with the page: the title path above it must speak the page's language.
-    WelcomeText = THelpText({}, WelcomePage == "welcome.rtf" ? "Welcome to Dwellguide" : "Willkommen bei Dwellguide",
-                            &WelcomeFolder, WelcomePage);
+    // The title goes with the page: the title path above it speaks the page's language.
+    WelcomeTitle = WelcomePage == "welcome.rtf" ? QByteArray("Welcome to Dwellguide")
+                                                : HelpTextToBytes(tr("Welcome to Dwellguide"));
+    WelcomeText = THelpText({}, WelcomeTitle, &WelcomeFolder, WelcomePage);
     THelpText *shown = &WelcomeText;
 
     if (arguments.isEmpty()) {
@@ -181,7 +182,7 @@ void TfrmMain::ECBCloseStare(QObject *)
 void TfrmMain::ECBPrintStare(QObject *)
 {
     if (!Printer->Print(*HelpView->RxRichEdit->document(), QStringLiteral("Dwellguide")))
-        ShowMsg(this, QStringLiteral("The page before is still being sent to the printer."), mbsOK, mkInformation);
+        ShowMsg(this, tr("The page before is still being sent to the printer."), mbsOK, mkInformation);
 }
 
 void TfrmMain::PrintFinished(const QString &error, const QString &printer)
@@ -189,7 +190,7 @@ void TfrmMain::PrintFinished(const QString &error, const QString &printer)
     if (!error.isEmpty())
         ShowMsg(this, error, mbsOK, mkError);
     else
-        ShowNotice(QStringLiteral("Sent to the printer \"%1\"").arg(printer));
+        ShowNotice(tr("Sent to the printer \"%1\"").arg(printer));
 }
 
 void TfrmMain::ShowNotice(const QString &text)

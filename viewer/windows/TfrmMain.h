@@ -36,6 +36,7 @@ public:
     THelpText *Questions = nullptr;
     QString WelcomeFolder; // the program's folder, where welcome.rtf lies
     QByteArray WelcomePage; // its welcome page in the user's language
+    QByteArray WelcomeTitle; // its title in the language in force: the text holds a view of it
     // Never part of a section: the page shown without a topic.
     THelpText WelcomeText;
 

@@ -4,6 +4,7 @@
 #include "TCommandLine.h"
 #include "TControlUnit.h"
 #include "THelpFile.h"
+#include "TLanguage.h"
 #include "TOptions.h"
 #include "TfrmChooseHelpText.h"
 #include "TVideoPlayerModule.h"
@@ -16,7 +17,8 @@
 
 namespace {
 
-const char *const Help =
+const char *const Help = QT_TRANSLATE_NOOP(
+    "main",
     "Usage: dwellguide [CONTENTFILE [TOPIC]]\n"
     "The help viewer of Dwellpaint, operated by dwelling.\n"
     "\n"
@@ -24,15 +26,19 @@ const char *const Help =
     "                 from the working folder is looked for in the program's folder\n"
     "  TOPIC          the chapter number of the page to open, e.g. 3.5\n"
     "  -h, --help     show this help and end\n"
-    "  -V, --version  show the version and end\n";
+    "  -V, --version  show the version and end\n");
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    // Answered before anything needs a display.
-    if (TCommandLine::Answer(argc, argv, QStringLiteral("dwellguide"), QString::fromLatin1(Help)))
-        return 0;
+    // Answered before anything needs a display, in the user's language.
+    {
+        QCoreApplication console(argc, argv);
+        TLanguage::Start(TOptions::ReadLanguage());
+        if (TCommandLine::Answer(argc, argv, QStringLiteral("dwellguide"), QCoreApplication::translate("main", Help)))
+            return 0;
+    }
 
     // Reading and warping the pointer needs X11 (under Wayland through XWayland).
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -46,6 +52,8 @@ int main(int argc, char **argv)
 
     ControlUnit = new TControlUnit();
     Options = new TOptions();
+    // The same settings file as Dwellpaint's, so the same language; before any window.
+    TLanguage::Start(Options->Language);
 
     // [help file [topic]]: split at blanks by the shell, as given.
     QStringList arguments = QApplication::arguments().mid(1);
