@@ -25,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImageReader>
+#include <QTranslator>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QProcess>
@@ -589,33 +590,57 @@ TEST_F(DocumentByDwelling, SaveAsNewOpenPrintAndPrintWithTheServerStopped)
 }
 
 // A name in the user's language, typed on that language's keyboard, becomes the file's name.
-// `Settings` is what makes the program use that keyboard: the one line to change for a run in
-// the full program language.
+// German runs the whole program in German (its keyboard follows the language); Spanish, which
+// has no catalogue of texts, chooses its keyboard by the settings key.
 struct TTypedNameCase {
     const char *Name;
     const char *Settings;
+    const char *Language; // the catalogue the program's window titles come from
     TKeyLayout Layout;
     const char16_t *Typed;
 };
 
-class TypedName : public DocumentByDwelling, public ::testing::WithParamInterface<TTypedNameCase> {};
+class TypedName : public DocumentByDwelling, public ::testing::WithParamInterface<TTypedNameCase> {
+protected:
+    // A window title as the program shows it in the case's language.
+    QString Title(const char *context, const char *source)
+    {
+        if (!FLoaded) {
+            FLoaded = true;
+            if (qstrcmp(GetParam().Language, "en") != 0)
+                EXPECT_TRUE(FCatalogue.load(QStringLiteral(":/i18n/dwell_%1.qm").arg(QLatin1String(GetParam().Language))));
+        }
+        const QString translated = FCatalogue.translate(context, source);
+        return translated.isEmpty() ? QString::fromUtf8(source) : translated;
+    }
+
+private:
+    QTranslator FCatalogue;
+    bool FLoaded = false;
+};
 
 TEST_P(TypedName, NamesTheSavedPicture)
 {
     const TTypedNameCase &c = GetParam();
     const QString typed = QString::fromUtf16(c.Typed);
+    const QString menu = Title("TfrmMenu", "Menu");
+    const QString save = Title("TSaveForm", "Save");
+    const QString keyboard = Title("TKbrd", "Virtual Keyboord");
+    if (qstrcmp(c.Language, "de") == 0)
+        ASSERT_EQ(keyboard, QStringLiteral("Bildschirmtastatur")) << "the German catalogue is not there";
     StartPaint("DefaultPath=" + work.toUtf8() + "\nDefaultFileName=Bild\n" + c.Settings);
-    Menu(SaveAs, kSave);
+    ASSERT_TRUE(DwellAt(QPoint(640, 28), menu)) << "menu strip";
+    ASSERT_TRUE(DwellAt(MenuButton(SaveAs), save)) << "Save as";
     TSaveForm saveForm;
-    ASSERT_TRUE(DwellAt(On(saveForm, saveForm.ECButton1), kKeyboard)) << "keyboard for the name";
+    ASSERT_TRUE(DwellAt(On(saveForm, saveForm.ECButton1), keyboard)) << "keyboard for the name";
     const QList<QPoint> dwells = KeyboardDwellsFor(typed, kScreen, c.Layout);
     ASSERT_FALSE(dwells.isEmpty()) << "a character of the name is on no key";
     for (int i = 0; i < dwells.size(); ++i)
-        ASSERT_TRUE(DwellAt(dwells[i], kKeyboard)) << "dwell " << i << " of the name";
+        ASSERT_TRUE(DwellAt(dwells[i], keyboard)) << "dwell " << i << " of the name";
     const QString shots = qEnvironmentVariable("DWELL_E2E_SHOTS");
     if (!shots.isEmpty())
         desktop.Grab(kScreenRect).save(shots + QStringLiteral("/keyboard_%1.png").arg(QString::fromLatin1(c.Name)));
-    ASSERT_TRUE(DwellAt(KeyboardOKCentre(kScreen, c.Layout), kSave)) << "keyboard OK";
+    ASSERT_TRUE(DwellAt(KeyboardOKCentre(kScreen, c.Layout), save)) << "keyboard OK";
     ASSERT_TRUE(DwellAt(On(saveForm, saveForm.ECButton6), kMain)) << "save OK";
     const QString saved = work + QLatin1Char('/') + typed + QStringLiteral(".jpg");
     ASSERT_TRUE(WaitUntil([&] { return QFile::exists(saved); }, 5000))
@@ -628,8 +653,8 @@ TEST_P(TypedName, NamesTheSavedPicture)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TypedName,
-                         ::testing::Values(TTypedNameCase{"German", "KeyboardLayout=de\n", klGerman, u"Straße"},
-                                           TTypedNameCase{"Spanish", "KeyboardLayout=es\n", klSpanish, u"año"}),
+                         ::testing::Values(TTypedNameCase{"German", "Language=de\n", "de", klGerman, u"Straße"},
+                                           TTypedNameCase{"Spanish", "KeyboardLayout=es\n", "en", klSpanish, u"año"}),
                          [](const auto &info) { return std::string(info.param.Name); });
 
 TEST_F(DocumentByDwelling, OptionsTwoStepsDownOnTheDwellTimeActAtOnce)

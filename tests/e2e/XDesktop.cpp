@@ -74,6 +74,33 @@ QColor XDesktop::Pixel(QPoint p) const
     return one.isNull() ? QColor() : one.pixelColor(0, 0);
 }
 
+QString XDesktop::WindowTitle(unsigned long window) const
+{
+    // The UTF-8 title first: the old one is Latin-1 at best ("Menü").
+    const Atom netName = XInternAtom(FDisplay, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(FDisplay, "UTF8_STRING", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char *data = nullptr;
+    if (XGetWindowProperty(FDisplay, window, netName, 0, 1024, False, utf8, &type, &format, &items, &after, &data) ==
+            Success &&
+        data) {
+        const QString title = type == utf8 && format == 8 ? QString::fromUtf8(reinterpret_cast<char *>(data), int(items))
+                                                          : QString();
+        XFree(data);
+        if (!title.isNull())
+            return title;
+    }
+    char *name = nullptr;
+    QString title;
+    if (XFetchName(FDisplay, window, &name) && name) {
+        title = QString::fromLatin1(name);
+        XFree(name);
+    }
+    return title;
+}
+
 unsigned long XDesktop::FindWindow(const QString &title) const
 {
     Window root = 0, parent = 0;
@@ -87,12 +114,8 @@ unsigned long XDesktop::FindWindow(const QString &title) const
         XWindowAttributes attributes;
         if (!XGetWindowAttributes(FDisplay, children[i], &attributes) || attributes.map_state != IsViewable)
             continue;
-        char *name = nullptr;
-        if (XFetchName(FDisplay, children[i], &name) && name) {
-            if (QString::fromLocal8Bit(name) == title)
-                found = children[i];
-            XFree(name);
-        }
+        if (WindowTitle(children[i]) == title)
+            found = children[i];
     }
     if (children)
         XFree(children);
@@ -134,13 +157,7 @@ QString XDesktop::FocusedTitle() const
             break;
         focus = parent;
     }
-    char *name = nullptr;
-    QString title;
-    if (XFetchName(FDisplay, focus, &name) && name) {
-        title = QString::fromLocal8Bit(name);
-        XFree(name);
-    }
-    return title;
+    return WindowTitle(focus);
 }
 
 bool XDesktop::SameShape(const QImage &shown, const QImage &want)

@@ -56,6 +56,8 @@ public:
     bool ShowsWarning() const;
 
 private:
+    // A top-level window's title as the desktop shows it.
+    QString WindowTitle(unsigned long window) const;
     unsigned long FindWindow(const QString &title) const;
 
     _XDisplay *FDisplay = nullptr;
