@@ -34,11 +34,13 @@ mkdir -p "$shots" "$videos"
 # Window titles in the programs' language, by their English titles.
 declare -A titles=()
 if [ "$language" = de ]; then
+  # As translations/dwell_de.ts has them.
   titles=(
     [Tools]="Werkzeuge" [Color]="Farbe" [Menu]="Menü" [Save]="Speichern" [Load]="Laden"
-    [Options]="Optionen" [Virtual Keyboord]="Virtuelle Tastatur"
-    [Please select the file you want to load...]="Bitte wählen Sie die Datei, die Sie laden möchten..."
-    [Please select your destination path...]="Bitte wählen Sie Ihren Zielpfad..."
+    [Options]="Optionen" [Virtual Keyboord]="Bildschirmtastatur" [Number chooser]="Zahlenwahl"
+    [Question]="Frage"
+    [Please select the file you want to load...]="Bitte die zu ladende Datei wählen..."
+    [Please select your destination path...]="Bitte den Zielpfad wählen..."
     [Pleace choose text...]="Bitte Text wählen..."
   )
 fi
@@ -270,9 +272,9 @@ shot rectangle - 640 520 400
 dwell 520 400; rest
 dwell $TOOLS_STRIP
 dwell $T_PEN
-shot number_chooser frmNumber 640 500 30
-p=$(inside frmNumber 467 88) && dwell $p
-gone frmNumber || true
+shot number_chooser "Number chooser" 640 500 30
+p=$(inside "Number chooser" 467 88) && dwell $p
+gone "Number chooser" || true
 dwell $TOOLS_STRIP
 dwell $T_TEXT
 shot keyboard "Virtual Keyboord" 640 500 25
@@ -285,9 +287,9 @@ if window Menu >/dev/null; then
   shot menu Menu
   dwell $M_OPEN
   # The rectangle is not saved: the question comes first; No goes on without saving.
-  if window frmMsg >/dev/null; then
-    shot message_box frmMsg 420
-    dwell_in frmMsg 204 128 || true
+  if window Question >/dev/null; then
+    shot message_box Question 420
+    dwell_in Question 204 128 || true
   fi
   if window Load >/dev/null; then
     shot open_dialog Load
@@ -339,7 +341,10 @@ stop_paint
 # Left column 361 wide: Close and Print on top, then Content, Index and FAQ; the navigator below.
 V_INDEX="180 105"; V_CONTENT="62 105"
 # Index rows: below the search line (41) and the scroll-up bar (49), 48 high, arrow at the right.
-V_ROW2="337 299" # the second keyword, "bitmap", which leads to two texts
+# The index row of a keyword that leads to two texts: the second in English ("bitmap"), the
+# fourth in German ("beenden").
+V_TWO_TEXTS="337 299"
+[ "$language" = de ] && V_TWO_TEXTS="337 395"
 (cd "$prog" && exec ./dwellguide "help/$content" 6.1) &
 guide_pids+=($!)
 if window Dwellguide >/dev/null; then
@@ -347,7 +352,7 @@ if window Dwellguide >/dev/null; then
   shot help_window Dwellguide 640 700 500
   dwell $V_INDEX
   shot help_index Dwellguide 640 700 500
-  dwell $V_ROW2
+  dwell $V_TWO_TEXTS
   if window "Pleace choose text..." >/dev/null; then
     shot help_chooser "Pleace choose text..." 480 5 5
     p=$(inside "Pleace choose text..." -48 48) && dwell $p # the first text's arrow

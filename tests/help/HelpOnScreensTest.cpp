@@ -62,6 +62,15 @@ TEST_P(HelpOnScreens, EveryCaptionFitsWithEveryLevelOfTheContentsAndTheQuestions
     }
 }
 
+// The index adds its search line: the field and the keyboard button beside it.
+TEST_P(HelpOnScreens, EveryCaptionFitsWithTheIndexListed)
+{
+    viewer->ECBIndexStare(nullptr);
+    ASSERT_TRUE(viewer->HelpNavigator->txtIndexWord->isVisible());
+    for (const QString &cut : CaptionFit::CutCaptions(*viewer))
+        ADD_FAILURE() << cut.toStdString();
+}
+
 // Each page in the text view: its tables and pictures lie within the page, clear of the scroll
 // buttons, and its title path is not cut.
 TEST_P(HelpOnScreens, EveryTableAndPictureOfEveryPageLiesWithinThePageUnderItsWholeTitle)

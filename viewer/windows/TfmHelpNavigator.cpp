@@ -89,10 +89,12 @@ void TfmHelpNavigator::Arrange()
         int pathTop = 0;
         if (!panSearch->isHidden()) {
             panSearch->setGeometry(0, 0, w, SearchHeight);
-            // Border of 3 pixels around the field and the keyboard button.
+            // Border of 3 pixels around the field and the keyboard button. The button is as wide
+            // as its caption needs ("Tastatur" is longer than "KeyB"); the field takes the rest.
             const int inner = SearchHeight - 6;
-            ECBKeyboard->setGeometry(w - 3 - 64, 3, 64, inner);
-            txtIndexWord->setGeometry(3, 3, std::max(0, w - 6 - 64 - 3), inner);
+            const int keyWidth = std::max(64, ECBKeyboard->sizeHint().width());
+            ECBKeyboard->setGeometry(w - 3 - keyWidth, 3, keyWidth, inner);
+            txtIndexWord->setGeometry(3, 3, std::max(0, w - 6 - keyWidth - 3), inner);
             pathTop = SearchHeight;
         }
         panPath->setGeometry(0, pathTop, w, std::max(0, FTopHeight - pathTop));
