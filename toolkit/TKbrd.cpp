@@ -8,6 +8,7 @@
 #include "TOptions.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLineEdit>
 #include <QPixmap>
@@ -106,9 +107,9 @@ QString Caption(const KeyDef &key)
 {
     const QString lower = QString::fromUtf16(key.lower);
     if (lower.isEmpty())
-        return QStringLiteral("Backspace");
+        return QCoreApplication::translate("TKbrd", "Backspace");
     if (lower == QStringLiteral(" "))
-        return QStringLiteral("Space");
+        return QCoreApplication::translate("TKbrd", "Space");
     if (lower == QStringLiteral("&"))
         return QStringLiteral("&&");
     return lower;

@@ -205,7 +205,17 @@
 <context>
     <name>TKbrd</name>
     <message>
-        <location filename="../toolkit/TKbrd.cpp" line="+97"/>
+        <location filename="../toolkit/TKbrd.cpp" line="+111"/>
+        <source>Backspace</source>
+        <translation>Rücktaste</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Space</source>
+        <translation>Leertaste</translation>
+    </message>
+    <message>
+        <location line="+53"/>
         <source>Virtual Keyboord</source>
         <translation>Bildschirmtastatur</translation>
     </message>
@@ -215,7 +225,7 @@
         <translation>Text</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+12"/>
         <source>Unlock Caps</source>
         <translation>Kleinschrift</translation>
     </message>
@@ -826,7 +836,7 @@
         <translation>transparent</translation>
     </message>
     <message>
-        <location filename="../viewer/windows/TfrmMain.cpp" line="+47"/>
+        <location filename="../viewer/windows/TfrmMain.cpp" line="+48"/>
         <source>Close</source>
         <translation>Schließen</translation>
     </message>
@@ -851,7 +861,7 @@
         <translation>Fragen</translation>
     </message>
     <message>
-        <location line="+47"/>
+        <location line="+50"/>
         <source>Welcome to Dwellguide</source>
         <translation>Willkommen bei Dwellguide</translation>
     </message>
@@ -1050,7 +1060,7 @@
 <context>
     <name>TfrmOptions</name>
     <message>
-        <location filename="../paint/windows/TfrmOptions.cpp" line="+26"/>
+        <location filename="../paint/windows/TfrmOptions.cpp" line="+25"/>
         <source>The new language is used from the next start of Dwellpaint.</source>
         <translation>Die neue Sprache gilt ab dem nächsten Start von Dwellpaint.</translation>
     </message>
@@ -1185,7 +1195,7 @@
         <translation>Sprache der Texte, ab dem nächsten Start</translation>
     </message>
     <message>
-        <location line="+116"/>
+        <location line="+114"/>
         <source>Dwell time for fixation out of range! (100 - 5000)</source>
         <translation>Verweilzeit außerhalb des Bereichs! (100 - 5000)</translation>
     </message>
