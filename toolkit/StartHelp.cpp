@@ -1,9 +1,12 @@
 #include "StartHelp.h"
 
+#include "TControlUnit.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLocale>
 #include <QProcess>
+#include <QWidget>
 
 namespace {
 
@@ -43,6 +46,11 @@ void StartHelp(const QString &Topic, const QString &programPath)
     // No working folder is given: the viewer resolves the content path from ours. Each call
     // starts a viewer of its own, and nothing waits for it.
     QProcess::startDetached(programPath, HelpArguments(Topic));
+    // A viewer slow to come up must not be started again by a look still resting on the help
+    // button: the button waits for a fresh look.
+    if (ControlUnit)
+        if (auto *button = dynamic_cast<QWidget *>(ControlUnit->Current()))
+            ControlUnit->AwaitFreshLook(button);
 }
 
 void StartHelp(const QString &Topic)

@@ -4,6 +4,7 @@
 #include "GazePlayer.h"
 #include "GazeTrace.h"
 #include "ScopedDetector.h"
+#include "StartHelp.h"
 #include "TDwellProgress.h"
 #include "TECButton.h"
 #include "TGazeFilter.h"
@@ -430,6 +431,22 @@ TEST_P(FixationLook, AStepOutOfATightFixationIsTakenWhereThePointerStops)
         EXPECT_EQ(fired, 1);
         player.unit->AwaitFreshLook(&below);
     }
+}
+
+TEST_P(FreshLook, AHelpButtonStartsOneViewerUntilItIsLookedAtAgain)
+{
+    // The viewer takes its time to come up; the look stays on the button meanwhile.
+    button->OnStare = [this](QObject *) {
+        ++fired;
+        StartHelp(QStringLiteral("6.1"), QStringLiteral("/bin/true"));
+    };
+    player.Sample(Spot());
+    player.RunUntil(1000 + 5 * 1200);
+    EXPECT_EQ(fired, 1) << "a resting look started the viewer again";
+    EXPECT_EQ(button->CursorId(), crStareLookAgain);
+    player.Sample(Spot() + QPoint(0, 12));
+    player.RunUntil(1000 + 5 * 1200 + 1200 + TGazeFilter::RestGapMs);
+    EXPECT_EQ(fired, 2) << "a fresh look starts another";
 }
 
 INSTANTIATE_TEST_SUITE_P(FilterOnAndOff, FreshLook, ::testing::Bool(),
