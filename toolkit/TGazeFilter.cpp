@@ -85,23 +85,17 @@ void TGazeFilter::Reset(QPointF raw, qint64 ms)
 
 QPointF TGazeFilter::Filter(QPointF raw, qint64 ms)
 {
-    if (!Enabled() || !FHas) {
+    // Back from a gap: within the noise of the fixation before it, the same fixation.
+    const bool rested = Enabled() && FHas && ms - FChangeMs >= RestGapMs;
+    const std::optional<QPointF> fixation = rested ? FixationBefore(0, raw) : std::nullopt;
+    if (!Enabled() || !FHas || (rested && !fixation)) {
         FCount = 0;
         Reset(raw, ms);
         Remember(raw, ms);
         return FPos;
     }
-    if (ms - FChangeMs >= RestGapMs) {
-        // Back from a gap: within the noise of the fixation before it, the same fixation.
-        const std::optional<QPointF> fixation = FixationBefore(0, raw);
-        if (!fixation) {
-            FCount = 0;
-            Reset(raw, ms);
-            Remember(raw, ms);
-            return FPos;
-        }
-        FPos = *fixation;
-        FSpeed = QPointF();
+    if (fixation) {
+        SettleAt(*fixation);
         FLastMs = ms - MaxStepMs;
     }
     Remember(raw, ms);

@@ -16,7 +16,13 @@ double MonotonicMs()
     return double(ts.tv_sec) * 1000.0 + double(ts.tv_nsec) / 1e6;
 }
 
-XDesktop::XDesktop() : FDisplay(XOpenDisplay(nullptr)) {}
+XDesktop::XDesktop() : FDisplay(XOpenDisplay(nullptr))
+{
+    if (FDisplay) {
+        FNetWmName = XInternAtom(FDisplay, "_NET_WM_NAME", False);
+        FUtf8String = XInternAtom(FDisplay, "UTF8_STRING", False);
+    }
+}
 
 XDesktop::~XDesktop()
 {
@@ -77,8 +83,8 @@ QColor XDesktop::Pixel(QPoint p) const
 QString XDesktop::WindowTitle(unsigned long window) const
 {
     // The UTF-8 title first: the old one is Latin-1 at best ("Menü").
-    const Atom netName = XInternAtom(FDisplay, "_NET_WM_NAME", False);
-    const Atom utf8 = XInternAtom(FDisplay, "UTF8_STRING", False);
+    const Atom netName = FNetWmName;
+    const Atom utf8 = FUtf8String;
     Atom type = 0;
     int format = 0;
     unsigned long items = 0, after = 0;

@@ -61,6 +61,9 @@ private:
     unsigned long FindWindow(const QString &title) const;
 
     _XDisplay *FDisplay = nullptr;
+    // The atoms of the UTF-8 window title, looked up once.
+    unsigned long FNetWmName = 0;
+    unsigned long FUtf8String = 0;
 };
 
 // Monotonic milliseconds, the clock the programs under test report in.
