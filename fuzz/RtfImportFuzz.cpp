@@ -1,6 +1,8 @@
 // Any bytes given to the RTF importer as a help page must become a document that lays out:
 // never a crash, a hang, a table wider than the column limit or a picture beyond its size
 // bound. Bytes that are not RTF must come back as their text.
+// Built twice: with the layout, and with DWELL_FUZZ_NO_LAYOUT as a target that stops after the
+// import, which runs many times faster and so reaches deeper into the reader and the pictures.
 #include "FuzzTarget.h"
 #include "TRtfCodePage.h"
 #include "TRtfImporter.h"
@@ -69,6 +71,43 @@ QByteArray Wmf()
     return header + record + QByteArray::fromHex("030000000000");
 }
 
+QByteArray Jpeg()
+{
+    QImage image(6, 5, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    image.setPixel(2, 2, qRgb(255, 0, 255));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG");
+    return bytes;
+}
+
+// A metafile wrapping a bitmap with a palette of two colours, as older pages store their pictures.
+QByteArray WmfPalette()
+{
+    QByteArray dib(40, '\0');
+    qToLittleEndian<quint32>(40, dib.data());
+    qToLittleEndian<qint32>(3, dib.data() + 4);
+    qToLittleEndian<qint32>(-2, dib.data() + 8);
+    qToLittleEndian<quint16>(1, dib.data() + 12);
+    qToLittleEndian<quint16>(1, dib.data() + 14);
+    qToLittleEndian<quint32>(2, dib.data() + 32);
+    dib.append(QByteArray::fromHex("00000000ffffff00"));
+    dib.append(QByteArray::fromHex("a000000040000000"));
+    QByteArray record(26, '\0');
+    qToLittleEndian<quint32>(quint32((26 + dib.size() + 1) / 2), record.data());
+    qToLittleEndian<quint16>(0x0B41, record.data() + 4);
+    record.append(dib);
+    if (record.size() % 2)
+        record.append('\0');
+    QByteArray header(18, '\0');
+    qToLittleEndian<quint16>(1, header.data());
+    qToLittleEndian<quint16>(9, header.data() + 2);
+    qToLittleEndian<quint16>(0x300, header.data() + 4);
+    return header + record + QByteArray::fromHex("030000000000");
+}
+
 } // namespace
 
 // The font database keeps for the whole run what fontconfig hands it when a page asks for a
@@ -97,6 +136,8 @@ std::vector<QByteArray> FuzzSeeds()
                "\\pard after\\par}",
         head + "{\\*\\shppict{\\pict\\picwgoal600\\pichgoal480\\pngblip " + Hex(Png()) + "}}{\\nonshppict{\\pict\\wmetafile8 00}}"
                "{\\pict\\wmetafile8\\picwgoal300\\pichgoal300 " + Hex(Wmf()) + "}{\\pict\\pngblip\\bin4 \x89PNG}\\par}",
+        head + "{\\pict\\jpegblip\\picw600\\pich500\\picscalex50\\picscaley50 " + Hex(Jpeg()) + "}"
+               "{\\pict\\wmetafile8\\picwgoal300\\pichgoal200 " + Hex(WmfPalette()) + "}\\par}",
         QByteArray("Plain text\r\nwith lines \x80\r\n"),
     };
 }
@@ -107,8 +148,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     QTextDocument doc;
     TRtfImporter::Import(bytes, doc);
+#ifndef DWELL_FUZZ_NO_LAYOUT
     doc.setTextWidth(900);
     doc.documentLayout()->documentSize();
+#endif
 
     if (!bytes.startsWith("{\\rtf")) {
         QString expected = TRtfCodePage::Decode(TRtfCodePage::Western, bytes);

@@ -32,6 +32,12 @@ test_packages=(
   dpkg-dev file lintian desktop-file-utils appstream
 )
 
+# What the sanitizer builds need beyond the tests' packages: clang, its sanitizer runtimes and
+# the symbolizer that turns the reports' addresses into file and line.
+sanitize_packages=(
+  clang libclang-rt-dev llvm
+)
+
 installed() {
   dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
 }
@@ -109,6 +115,62 @@ as_caller() {
   fi
 }
 
+# Runs ctest in a sanitizer build ($1) with the given arguments; the runtime of every process the
+# tests start (the programs under test too) writes its reports into one folder, which must stay
+# empty. Returns non-zero on a failed test or any report.
+sanitized_ctest() {
+  local dir=$1
+  shift
+  local logs="$dir/sanitizer-reports"
+  rm -rf "$logs"
+  mkdir -p "$logs"
+  local status=0
+  (
+    cd "$dir"
+    export ASAN_OPTIONS="log_path=$logs/asan:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1"
+    export LSAN_OPTIONS="suppressions=$here/tools/sanitize/lsan.supp:print_suppressions=0"
+    export UBSAN_OPTIONS="log_path=$logs/ubsan:print_stacktrace=1:halt_on_error=1:suppressions=$here/tools/sanitize/ubsan.supp"
+    export TSAN_OPTIONS="log_path=$logs/tsan:halt_on_error=1:second_deadlock_stack=1:suppressions=$here/tools/sanitize/tsan.supp"
+    export ASAN_SYMBOLIZER_PATH=$symbolizer UBSAN_SYMBOLIZER_PATH=$symbolizer TSAN_SYMBOLIZER_PATH=$symbolizer
+    ctest --output-on-failure --timeout 1800 -j "$(nproc)" "$@"
+  ) || status=$?
+  if compgen -G "$logs/*" >/dev/null; then
+    echo "Sanitizer reports (in $logs):" >&2
+    cat "$logs"/* >&2
+    status=1
+  fi
+  return $status
+}
+
+# Builds with clang and AddressSanitizer plus UndefinedBehaviorSanitizer into build-asan and runs
+# every test there, then builds the programs whose tests use threads with ThreadSanitizer into
+# build-tsan and runs those tests.
+sanitize_all() {
+  symbolizer=$(command -v llvm-symbolizer || true)
+  if [ -z "$symbolizer" ]; then
+    for candidate in /usr/lib/llvm-*/bin/llvm-symbolizer; do
+      [ -x "$candidate" ] && symbolizer=$candidate
+    done
+  fi
+  local asan="$here/build-asan" tsan="$here/build-tsan" status=0
+  CC=clang CXX=clang++ cmake -S "$here" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DBUILD_TESTING=ON -DDWELL_SANITIZE=address,undefined >/dev/null
+  cmake --build "$asan" -j "$(nproc)"
+  sanitized_ctest "$asan" -LE package || status=1
+
+  CC=clang CXX=clang++ cmake -S "$here" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DBUILD_TESTING=ON -DDWELL_SANITIZE=thread >/dev/null
+  cmake --build "$tsan" -j "$(nproc)" --target dwellpaint dwellguide dwellguide-video \
+    viewer_video_tests viewer_windows_tests windows_tests
+  # Video decoding and sound run on threads of their own; printing leaves the window thread.
+  sanitized_ctest "$tsan" -L 'viewer/video' || status=1
+  sanitized_ctest "$tsan" -R 'Print' -L 'viewer/windows|windows' || status=1
+  if [ $status -eq 0 ]; then
+    echo "Sanitizer runs passed: no test failed and no report was written."
+  fi
+  return $status
+}
+
 case "$command" in
   run)
     check_display
@@ -126,8 +188,13 @@ case "$command" in
     # Unit and widget tests run side by side; the end-to-end tests, which time real dwells, run alone.
     ctest --output-on-failure --timeout 600 -j "$(nproc)"
     ;;
+  sanitize)
+    install_missing "${run_packages[@]}" "${test_packages[@]}" "${sanitize_packages[@]}"
+    as_caller
+    sanitize_all
+    ;;
   *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|sanitize" >&2
     exit 2
     ;;
 esac

@@ -144,6 +144,30 @@ if [ "$(id -u)" -ne 0 ]; then # root may write anywhere
   grep -q "rm -rf" "$root/err" || fail "unclear message: $(cat "$root/err")"
 fi
 
+case_name="sanitize: clang and the test packages, an ASan/UBSan build running every test, a TSan build running the threaded ones"
+stub ctest 'echo "ctest uid=${FAKE_UID:-1000} dir=${PWD##*/} ASAN_OPTIONS=$ASAN_OPTIONS $*" >>"$DWELL_TEST_LOG"
+[ -n "${FAKE_REPORT:-}" ] && [ "${PWD##*/}" = "$FAKE_REPORT" ] && echo "ERROR: AddressSanitizer: heap-use-after-free" >"$PWD/sanitizer-reports/asan.4711"
+exit 0'
+command=sanitize
+run_script FAKE_UID=0
+[ "$status" -eq 0 ] || fail "exit status $status: $err"
+pkgs=" $(installed_packages) "
+for p in clang libclang-rt-dev llvm xvfb xdotool libgtest-dev qt6-base-dev; do
+  [[ $pkgs == *" $p "* ]] || fail "$p not installed: $pkgs"
+done
+grep -q "^cmake uid=0 -S .* -B $root/repo/build-asan .*-DDWELL_SANITIZE=address,undefined" "$log" || fail "no ASan/UBSan build: $(cat "$log")"
+grep -q "^cmake uid=0 -S .* -B $root/repo/build-tsan .*-DDWELL_SANITIZE=thread" "$log" || fail "no TSan build: $(cat "$log")"
+grep -q "^ctest uid=0 dir=build-asan ASAN_OPTIONS=log_path=$root/repo/build-asan/sanitizer-reports/" "$log" || fail "the tests did not run sanitized: $(cat "$log")"
+grep -q "^ctest uid=0 dir=build-tsan .*Print" "$log" || fail "the printing tests did not run under TSan: $(cat "$log")"
+[ ! -e "$root/repo/build" ] || fail "the plain build folder was touched"
+
+case_name="sanitize: a report written by any process fails the command, and is shown"
+run_script FAKE_UID=0 FAKE_REPORT=build-asan
+[ "$status" -ne 0 ] || fail "exit status 0 with a report"
+grep -q "heap-use-after-free" <<<"$err" || fail "the report is not shown: $err"
+run_script FAKE_UID=0 FAKE_REPORT=build-tsan
+[ "$status" -ne 0 ] || fail "exit status 0 with a TSan report"
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures failure(s)" >&2
   exit 1
