@@ -226,9 +226,10 @@ TEST(VideoSound, PlaysPausesAndStopsOnTheDefaultOutput)
     childEnv.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     child.setProcessEnvironment(childEnv);
     child.setProcessChannelMode(QProcess::MergedChannels);
+    // Set before the start, or the child would not get it.
+    child.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--gtest_filter=VideoSound.PlaysPausesAndStopsOnTheDefaultOutput")});
-    child.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     const bool inTime = child.waitForFinished(120000);
     if (!inTime)
         child.kill();
