@@ -36,10 +36,14 @@
 #include <csignal>
 #include <cups/cups.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -159,6 +163,7 @@ public:
     // Runs a print system command against this server, e.g. cupsdisable with the queue.
     bool Command(const QString &program, const QStringList &arguments) const { return Run(program, arguments); }
     QString Address() const { return QStringLiteral("127.0.0.1:%1").arg(FPort); }
+    quint16 Port() const { return FPort; }
     QString Queue() const { return FQueue; }
     // True once the queue holds no job.
     bool Idle() const
@@ -213,6 +218,94 @@ private:
     QProcess FServer;
     quint16 FPort = 0;
     QString FQueue;
+};
+
+// Stands between a program and a print server: passes the first `passed` connections on (the
+// program's first question) and then behaves as a server that hung: it takes every later
+// connection and never answers, as a server frozen between the check and the job.
+class THangingProxy {
+public:
+    THangingProxy(quint16 serverPort, int passed) : FServerPort(serverPort), FPassed(passed)
+    {
+        FListen = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof a;
+        if (bind(FListen, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0 && listen(FListen, 16) == 0 &&
+            getsockname(FListen, reinterpret_cast<sockaddr *>(&a), &length) == 0)
+            FPort = ntohs(a.sin_port);
+        FThread = std::thread([this] { Run(); });
+    }
+    ~THangingProxy()
+    {
+        FStop = true;
+        FThread.join();
+        close(FListen);
+    }
+    QString Address() const { return QStringLiteral("127.0.0.1:%1").arg(FPort); }
+    // Connections taken and never answered so far.
+    int Held() const { return FHeld; }
+
+private:
+    void Run()
+    {
+        std::vector<int> held;
+        std::vector<std::pair<int, int>> pipes; // program side, server side
+        while (!FStop) {
+            std::vector<pollfd> fds{{FListen, POLLIN, 0}};
+            for (const auto &p : pipes) {
+                fds.push_back({p.first, POLLIN, 0});
+                fds.push_back({p.second, POLLIN, 0});
+            }
+            if (poll(fds.data(), fds.size(), 50) <= 0)
+                continue;
+            if (fds[0].revents & POLLIN) {
+                const int c = accept(FListen, nullptr, nullptr);
+                if (c >= 0 && FAccepted++ < FPassed) {
+                    const int up = socket(AF_INET, SOCK_STREAM, 0);
+                    sockaddr_in a{};
+                    a.sin_family = AF_INET;
+                    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+                    a.sin_port = htons(FServerPort);
+                    connect(up, reinterpret_cast<sockaddr *>(&a), sizeof a);
+                    pipes.push_back({c, up});
+                } else if (c >= 0) {
+                    held.push_back(c);
+                    ++FHeld;
+                }
+            }
+            for (size_t i = 0; i < pipes.size(); ++i) {
+                for (int side = 0; side < 2; ++side) {
+                    if (!(fds[1 + 2 * i + side].revents & (POLLIN | POLLHUP | POLLERR)))
+                        continue;
+                    const int from = side ? pipes[i].second : pipes[i].first;
+                    const int to = side ? pipes[i].first : pipes[i].second;
+                    char buffer[65536];
+                    const ssize_t n = read(from, buffer, sizeof buffer);
+                    if (n <= 0 || write(to, buffer, size_t(n)) != n) {
+                        shutdown(to, SHUT_WR);
+                        shutdown(from, SHUT_RD);
+                    }
+                }
+            }
+        }
+        for (const auto &p : pipes) {
+            close(p.first);
+            close(p.second);
+        }
+        for (int c : held)
+            close(c);
+    }
+
+    quint16 FServerPort;
+    int FPassed;
+    int FListen = -1;
+    quint16 FPort = 0;
+    int FAccepted = 0;
+    std::atomic<int> FHeld{0};
+    std::atomic<bool> FStop{false};
+    std::thread FThread;
 };
 
 // What the print job learns from the print server before it builds a printer, against the
@@ -586,6 +679,26 @@ TEST_F(DocumentByDwelling, SaveAsNewOpenPrintAndPrintWithTheServerStopped)
     const double took = MonotonicMs() - fired;
     std::printf("[ MEASURED ] Print dwell to error box with the server stopped: %.0f ms\n", took);
     EXPECT_LT(took, 1000.0);
+    ASSERT_TRUE(DwellAt(MsgButton(1), kMain)) << "OK of the error box";
+}
+
+// The print server answers the first question and then hangs, before the job reaches it: the
+// window goes on answering dwells all the while, and the error box comes in the end.
+TEST_F(DocumentByDwelling, PrintServerThatHangsAfterItsFirstAnswerHoldsNothingUp)
+{
+    TPrintServer server;
+    ASSERT_TRUE(server.Start()) << "print server";
+    THangingProxy proxy(server.Port(), 1);
+    StartPaint(QByteArray(), proxy.Address());
+    Menu(Print, kInformation);
+    ASSERT_TRUE(DwellAt(MsgButton(0), QString())) << "OK of the print question";
+    ASSERT_TRUE(WaitUntil([&] { return proxy.Held() > 0; }, 10000)) << "the job never reached the hung server";
+    // The main window answers: the menu opens by dwelling and closes again.
+    ASSERT_TRUE(DwellAt(QPoint(640, 28), kMenu)) << "the menu strip does not answer while the job hangs";
+    ASSERT_TRUE(DwellAt(MenuButton(9), kMain)) << "Cancel menu";
+    desktop.MoveTo(QPoint(640, 1010));
+    ASSERT_TRUE(WaitUntil([&] { return RedPixelsInMsgIcon() > 40; }, 30000))
+        << "no error box";
     ASSERT_TRUE(DwellAt(MsgButton(1), kMain)) << "OK of the error box";
 }
 
