@@ -143,6 +143,28 @@ TEST(TfrmMsg, BoxIsReusedAndCentredOnTheScreen)
     EXPECT_EQ(frmMsg.data(), first);
 }
 
+// A message with a file's path and the system's reason is longer than the box's three lines:
+// the box grows to show it whole, the buttons stay below it, and the next short message has
+// the box's own size again.
+TEST(TfrmMsg, ALongMessageShowsWholeAndTheButtonsStayBelowIt)
+{
+    TfrmMsg box;
+    const QString lengthy = QStringLiteral("The picture could not be saved!\n/home/someone/Pictures/Holidays 2025/"
+                                           "the beach at sunset.jpg: No space left on device");
+    box.Prepare(lengthy, mbsOK, mkError, QString());
+    EXPECT_GE(box.lblMessage->height(), box.lblMessage->heightForWidth(box.lblMessage->width()));
+    EXPECT_GT(box.height(), 162);
+    EXPECT_GE(box.ECButton2->y(), box.lblMessage->geometry().bottom()) << "a button over the text";
+    EXPECT_EQ(box.ECButton2->geometry().bottom(), box.height() - 10) << "the buttons keep their margin";
+    // Still on the smallest screen.
+    EXPECT_LT(box.height(), 600);
+
+    box.Prepare(QStringLiteral("Unknown format of the file"), mbsYesNoCancel, mkError, QString());
+    EXPECT_EQ(box.size(), QSize(409, 162));
+    for (TECButton *button : {box.ECButton1, box.ECButton2, box.ECButton3})
+        EXPECT_EQ(button->y(), 104);
+}
+
 TEST(TfrmMsg, HelpButtonStartsTheViewerAtTheTopicAndKeepsTheBoxOpen)
 {
     FakeHelpViewer viewer;
