@@ -2,6 +2,7 @@
 #include "NoPressPause.h"
 #include "TECButton.h"
 #include "TfrmMsg.h"
+#include "TestScreens.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -163,6 +164,32 @@ TEST(TfrmMsg, ALongMessageShowsWholeAndTheButtonsStayBelowIt)
     EXPECT_EQ(box.size(), QSize(409, 162));
     for (TECButton *button : {box.ECButton1, box.ECButton2, box.ECButton3})
         EXPECT_EQ(button->y(), 104);
+}
+
+// The taller box as it is really shown on each screen size: whole on the screen, centred,
+// its text whole above the buttons.
+TEST(TfrmMsg, ALongMessageBoxFitsEveryScreen)
+{
+    const QString lengthy = QStringLiteral("The settings file \"/home/someone/.config/Dwellpaint/Dwellpaint.ini\" cannot be "
+                                           "written (No space left on device): the new values last only until Dwellpaint ends.");
+    for (const QSize size : TestScreens::Sizes()) {
+        SCOPED_TRACE(TestScreens::Name(size));
+        TfrmMsg box;
+        QScreen *screen = TestScreens::PutOn(box, size);
+        if (!screen)
+            GTEST_SKIP() << "the test program runs without the four screens";
+        box.Prepare(lengthy, mbsOK, mkWarning, QString());
+        box.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+        EXPECT_TRUE(screen->geometry().contains(box.frameGeometry())) << "the box leaves the screen";
+        EXPECT_LE((box.geometry().center() - screen->geometry().center()).manhattanLength(), 6);
+        EXPECT_LE(box.lblMessage->heightForWidth(box.lblMessage->width()), box.lblMessage->height());
+        EXPECT_TRUE(box.rect().contains(box.ECButton2->geometry()));
+        EXPECT_GE(box.ECButton2->y(), box.lblMessage->geometry().bottom());
+        const QString shots = qEnvironmentVariable("DWELL_SHOTS");
+        if (!shots.isEmpty())
+            box.grab().save(shots + QStringLiteral("/long_message_%1.png").arg(QString::fromStdString(TestScreens::Name(size))));
+    }
 }
 
 TEST(TfrmMsg, HelpButtonStartsTheViewerAtTheTopicAndKeepsTheBoxOpen)
