@@ -629,7 +629,7 @@ TEST_F(PictureFiles, FailedSaveKeepsTheExistingFile)
             const Snapshot before = Take(paint);
             bool failed = false;
             {
-                const TFileSizeLimit limit(rlim_t(cut));
+                const TFileSizeLimit limit{rlim_t(cut)};
                 try {
                     paint.SaveToFile(path);
                 } catch (const EPictureFile &e) {
