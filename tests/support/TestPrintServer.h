@@ -39,6 +39,7 @@ public:
     // The end of the server's error log, for a failure's message.
     QString Log() const;
 
+    quint16 Port() const { return FPort; }
     QByteArray Address;
     QString Queue;
     QString Out;
