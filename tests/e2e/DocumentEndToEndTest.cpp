@@ -552,6 +552,12 @@ TEST_F(DocumentByDwelling, PrintServerThatHangsAfterItsFirstAnswerHoldsNothingUp
     ASSERT_TRUE(WaitUntil([&] { return RedPixelsInMsgIcon() > 40; }, 30000))
         << "no error box";
     ASSERT_TRUE(DwellAt(MsgButton(1), kMain)) << "OK of the error box";
+    // The job's thread still waits on the hung server: the program ends all the same.
+    OpenMenu();
+    ASSERT_TRUE(DwellAt(MenuButton(Exit), QString())) << "Exit";
+    EXPECT_TRUE(paint.waitForFinished(5000)) << "the program does not end";
+    EXPECT_EQ(paint.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(paint.exitCode(), 0);
 }
 
 // The print server is frozen (stopped by a signal) before it answers: the error box comes
