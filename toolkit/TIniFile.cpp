@@ -140,11 +140,16 @@ TIniFile::TIniFile(const QString &fileName) : FFileName(fileName)
     // Only a regular file of a sensible size: a FIFO would block, a huge file stall the start.
     if (!info.isFile() || info.size() > MaxFileSize || !file.open(QIODevice::ReadOnly)) {
         FReadFailed = true;
+        FReadError = info.isDir()             ? QStringLiteral("it is a folder")
+                     : !info.isFile()         ? QStringLiteral("it is not a regular file")
+                     : info.size() > MaxFileSize ? QStringLiteral("it is larger than 1 MB")
+                                              : file.errorString();
         return;
     }
     const QByteArray data = file.read(MaxFileSize + 1);
     if (file.error() != QFileDevice::NoError || data.size() > MaxFileSize) {
         FReadFailed = true;
+        FReadError = data.size() > MaxFileSize ? QStringLiteral("it is larger than 1 MB") : file.errorString();
         return;
     }
 
@@ -313,18 +318,34 @@ QByteArray TIniFile::Contents() const
 
 bool TIniFile::UpdateFile()
 {
-    if (FReadFailed)
+    FError.clear();
+    if (FReadFailed) {
+        // Writing back what could not be read would lose the file's other contents.
+        FError = FReadError;
         return false;
+    }
     if (!FModified)
         return true;
     QSaveFile file(FFileName);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered: a buffered file device loses the reason of a write that fails on flushing.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        FError = file.errorString();
         return false;
+    }
     const QByteArray data = Contents();
-    if (file.write(data) != data.size())
-        return false; // the unfinished temporary file is dropped, the old file stays
-    if (!file.commit())
+    // A full disk first cuts a write short without a reason; the write of the rest gives it.
+    for (qint64 done = 0; done < data.size();) {
+        const qint64 n = file.write(data.constData() + done, data.size() - done);
+        if (n <= 0) {
+            FError = file.errorString();
+            return false; // the unfinished temporary file is dropped, the old file stays
+        }
+        done += n;
+    }
+    if (!file.commit()) {
+        FError = file.errorString();
         return false;
+    }
     FModified = false;
     return true;
 }

@@ -40,6 +40,8 @@ public:
     // written, or when an existing file could not be read (writing it back would lose its
     // other contents).
     bool UpdateFile();
+    // Why the last UpdateFile failed, in the system's words ("No space left on device").
+    const QString &ErrorString() const { return FError; }
 
     const QString &FileName() const { return FFileName; }
     // Whether the file was read as UTF-8.
@@ -68,6 +70,8 @@ private:
     bool FUtf8 = false;
     bool FReadFailed = false;
     bool FModified = false;
+    QString FError;
+    QString FReadError;
 
     struct TIndex;
     mutable std::shared_ptr<TIndex> FIndex;

@@ -188,6 +188,7 @@ bool TOptions::Save()
     // A file that cannot be written (a read-only program folder) stops nothing: the new values
     // stay in force for this run, and the caller tells the user they will not last.
     const bool written = ini.UpdateFile();
+    FSaveError = written ? QString() : ini.ErrorString();
 
     ApplyDwellTimes();
     return written;

@@ -67,6 +67,8 @@ public:
     // write changes nothing on disk; the values hold for this run all the same. False when the
     // file could not be written (a read-only file or folder, a file over the size limit).
     bool Save();
+    // Why the last Save failed, in the system's words.
+    const QString &SaveError() const { return FSaveError; }
     void ApplyDwellTimes();
 
     const QString &FileName() const { return FFileName; }
@@ -77,6 +79,7 @@ public:
 
 private:
     QString FFileName;
+    QString FSaveError;
 };
 
 extern TOptions *Options;

@@ -6,6 +6,7 @@
 #include "TECButton.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QIcon>
 #include <QLabel>
 #include <QPainter>
@@ -17,10 +18,16 @@ QPointer<TfrmMsg> frmMsg;
 
 namespace {
 
+// The box's size, its message's height and its answer buttons' top for a message of up to
+// three lines.
+constexpr QSize kBoxSize(409, 162);
+constexpr int kMessageHeight = 73;
+constexpr int kButtonTop = 104;
+
 TECButton *MakeAnswerButton(QWidget *parent, int left)
 {
     auto *button = new TECButton(parent);
-    button->setGeometry(left, 104, 105, 49);
+    button->setGeometry(left, kButtonTop, 105, 49);
     button->setFont(ButtonLook::BoldSans(19));
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     button->CursorStyle = ecsHand;
@@ -35,7 +42,7 @@ TfrmMsg::TfrmMsg(QWidget *owner) : QDialog(owner)
     setObjectName(QStringLiteral("frmMsg"));
     setWindowTitle(TitleOf(TMsgKind(0xFF)));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(409, 162);
+    setFixedSize(kBoxSize);
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);
 
@@ -43,9 +50,8 @@ TfrmMsg::TfrmMsg(QWidget *owner) : QDialog(owner)
     imIcon->setGeometry(8, 24, 32, 32);
 
     lblMessage = new QLabel(this);
-    lblMessage->setGeometry(56, 24, 273, 73);
+    lblMessage->setGeometry(56, 24, 273, kMessageHeight);
     lblMessage->setWordWrap(true);
-    // Top aligned so that a long message is cut off at the bottom edge.
     lblMessage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblMessage->setTextFormat(Qt::PlainText);
     lblMessage->setFont(ButtonLook::BoldSans(16));
@@ -88,6 +94,13 @@ void TfrmMsg::Prepare(const QString &msg, TMsgButtons buttons, TMsgKind kind, co
     // Any way of closing other than an answer button counts as Cancel.
     Answer = maCancel;
     lblMessage->setText(msg);
+    // A longer message (a file's path with the system's reason) makes the box taller rather
+    // than being cut off; the answer buttons move down with it.
+    const int extra = std::max(0, lblMessage->heightForWidth(lblMessage->width()) - kMessageHeight);
+    lblMessage->resize(lblMessage->width(), kMessageHeight + extra);
+    for (TECButton *button : {ECButton1, ECButton2, ECButton3})
+        button->move(button->x(), kButtonTop + extra);
+    setFixedSize(kBoxSize.width(), kBoxSize.height() + extra);
 
     ECButton1->hide();
     ECButton2->hide();

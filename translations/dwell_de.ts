@@ -967,9 +967,9 @@
     <message>
         <location line="+2"/>
         <source>The picture could not be saved!
-%1</source>
+%1: %2</source>
         <translation>Das Bild konnte nicht gespeichert werden!
-%1</translation>
+%1: %2</translation>
     </message>
     <message>
         <location line="+55"/>
@@ -985,6 +985,10 @@
         <location line="+21"/>
         <source>The picture will be sent to the default printer.</source>
         <translation>Das Bild wird an den Standarddrucker gesendet.</translation>
+    </message>
+    <message>
+        <source>The picture before is still being sent to the printer.</source>
+        <translation>Das vorige Bild wird noch an den Drucker gesendet.</translation>
     </message>
 </context>
 <context>
@@ -1066,8 +1070,8 @@
     </message>
     <message>
         <location line="+5"/>
-        <source>The settings file cannot be written: the new values last only until Dwellpaint ends.</source>
-        <translation>Die Einstellungen können nicht gespeichert werden: Sie gelten nur bis zum Ende.</translation>
+        <source>The settings file &quot;%1&quot; cannot be written (%2): the new values last only until Dwellpaint ends.</source>
+        <translation>Die Einstellungsdatei „%1“ kann nicht geschrieben werden (%2): Die neuen Werte gelten nur bis zum Ende von Dwellpaint.</translation>
     </message>
     <message>
         <location line="+17"/>

@@ -1,9 +1,12 @@
 #include "TPrintJob.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QPainter>
 #include <QPrinter>
 #include <QThread>
+#include <QTimer>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -12,6 +15,16 @@
 #include <mutex>
 #include <string>
 #include <thread>
+
+struct TPrintJob::TJob {
+    std::mutex Lock;
+    bool Done = false;
+    QString Error;
+    QString Printer;
+    // Set by the window once it has told the user the server does not answer: a server that
+    // wakes up later must not print what the user was told did not print.
+    std::atomic<bool> Abandoned{false};
+};
 
 namespace {
 
@@ -90,29 +103,96 @@ QString TPrintJob::CheckDefaultPrinter(QString &printer, int timeoutMs)
     return answer->Error;
 }
 
-QString TPrintJob::Print(const QImage &picture, double factor, QString *printerName)
+namespace {
+
+// Runs on the print thread: asks the server, builds a printer for its default printer and sends
+// the picture. `name` gets the printer's name once it is known.
+QString PrintOnDefaultPrinter(const QImage &picture, double factor, const std::function<void()> &afterCheck,
+                              const TPrintJob::TJob &job, QString &name)
 {
-    QString name;
-    const QString problem = CheckDefaultPrinter(name);
+    const QString problem = TPrintJob::CheckDefaultPrinter(name);
     if (!problem.isEmpty())
         return problem;
-    if (printerName)
-        *printerName = name;
+    if (afterCheck)
+        afterCheck();
 
+    // Qt asks the server again here, with no time limit of its own.
     QPrinter printer(QPrinter::HighResolution);
     printer.setPrinterName(name);
     printer.setDocName(QStringLiteral("Dwellpaint"));
+    if (job.Abandoned)
+        return {};
     if (printer.outputFormat() != QPrinter::NativeFormat)
         return QCoreApplication::translate("TPrintJob", "The printer \"%1\" cannot be used.").arg(name);
     QPainter painter;
     if (!painter.begin(&printer))
         return QCoreApplication::translate("TPrintJob", "The picture could not be sent to the printer \"%1\".").arg(name);
-    painter.drawImage(PrintRect(picture.size(), factor, printer.width()), picture);
+    painter.drawImage(TPrintJob::PrintRect(picture.size(), factor, printer.width()), picture);
     // Qt hands the document to the print server here and does not say whether it was taken.
     const bool ended = painter.end();
     const ipp_status_t status = cupsLastError();
     if (!ended || status > IPP_STATUS_OK_EVENTS_COMPLETE)
         return QCoreApplication::translate("TPrintJob", "The printer \"%1\" rejected the picture: %2")
             .arg(name, QString::fromUtf8(cupsLastErrorString()));
-    return QString();
+    return {};
+}
+
+} // namespace
+
+TPrintJob::TPrintJob(QObject *parent) : QObject(parent), FPoll(new QTimer(this))
+{
+    FPoll->setInterval(50);
+    connect(FPoll, &QTimer::timeout, this, &TPrintJob::Poll);
+}
+
+TPrintJob::~TPrintJob()
+{
+    if (FJob)
+        FJob->Abandoned = true;
+}
+
+bool TPrintJob::Print(const QImage &picture, double factor)
+{
+    if (FJob)
+        return false;
+    auto job = std::make_shared<TJob>();
+    // The library keeps its server per thread: the print thread asks the one this thread would.
+    const std::string server = cupsServer();
+    const int port = ippPort();
+    std::thread([job, picture, factor, server, port, afterCheck = AfterCheck] {
+        cupsSetServer(server.c_str());
+        ippSetPort(port);
+        QString printer;
+        const QString error = PrintOnDefaultPrinter(picture, factor, afterCheck, *job, printer);
+        const std::lock_guard<std::mutex> lock(job->Lock);
+        job->Error = error;
+        job->Printer = printer;
+        job->Done = true;
+    }).detach();
+    FJob = job;
+    FStarted = QDateTime::currentMSecsSinceEpoch();
+    FPoll->start();
+    return true;
+}
+
+void TPrintJob::Poll()
+{
+    QString error;
+    QString printer;
+    {
+        const std::lock_guard<std::mutex> lock(FJob->Lock);
+        if (FJob->Done) {
+            error = FJob->Error;
+            printer = FJob->Printer;
+        } else if (QDateTime::currentMSecsSinceEpoch() - FStarted >= TimeLimitMs) {
+            // The thread stays blocked in the server call; whatever it finds is dropped.
+            FJob->Abandoned = true;
+            error = NoAnswer();
+        } else {
+            return;
+        }
+    }
+    FPoll->stop();
+    FJob.reset();
+    emit Finished(error, printer);
 }

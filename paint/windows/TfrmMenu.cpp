@@ -14,11 +14,13 @@
 #include "TRecentFolder.h"
 #include "TSaveForm.h"
 #include "TfrmMain.h"
+#include "TfrmMsg.h"
 #include "TfrmOptions.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QScreen>
+#include <QTimer>
 
 TfrmMenu *frmMenu = nullptr;
 
@@ -59,9 +61,9 @@ TfrmMenu::TfrmMenu(QWidget *parent) : QDialog(parent, Qt::Tool)
         if (frmOptions)
             frmOptions->Execute();
     };
-    PrintPicture = [](const QImage &picture, double factor, QString &printer) {
-        return TPrintJob::Print(picture, factor, &printer);
-    };
+    PrintJob = new TPrintJob(this);
+    connect(PrintJob, &TPrintJob::Finished, this, &TfrmMenu::PrintFinished);
+    PrintPicture = [this](const QImage &picture, double factor) { return PrintJob->Print(picture, factor); };
     ShowNotice = [](const QString &text) {
         if (frmMain)
             frmMain->ShowNotice(text);
@@ -216,7 +218,7 @@ bool TfrmMenu::WritePicture()
         if (e.Kind() == EPictureFile::pfCannotCreate)
             AskUser(tr("Could not create file!"), mbsOK, mkError, QString());
         else
-            AskUser(tr("The picture could not be saved!\n%1").arg(e.Reason()), mbsOK, mkError, QString());
+            AskUser(tr("The picture could not be saved!\n%1: %2").arg(e.FileName(), e.Reason()), mbsOK, mkError, QString());
         return false;
     }
 }
@@ -296,14 +298,26 @@ void TfrmMenu::ECBPrintStare(QObject *)
     if (AskUser(tr("The picture will be sent to the default printer."), mbsOKCancel, mkInformation,
                 QStringLiteral("3.5")) == maOK &&
         PrintPicture) {
-        QString printer;
-        const QString error = PrintPicture(PrintedPicture(), Options ? Options->PrintFactor : 4.0, printer);
-        if (!error.isEmpty())
-            AskUser(error, mbsOK, mkError, QString());
-        else if (ShowNotice)
-            ShowNotice(PrintedNotice(printer));
+        // The window goes on while the job is sent; PrintFinished tells how it went.
+        if (!PrintPicture(PrintedPicture(), Options ? Options->PrintFactor : 4.0))
+            AskUser(tr("The picture before is still being sent to the printer."), mbsOK, mkInformation, QString());
     }
     Finish();
+}
+
+void TfrmMenu::PrintFinished(const QString &error, const QString &printer)
+{
+    if (error.isEmpty()) {
+        if (ShowNotice)
+            ShowNotice(PrintedNotice(printer));
+        return;
+    }
+    // There is one message box: one that is up now takes its answer first.
+    if (frmMsg && frmMsg->isVisible()) {
+        QTimer::singleShot(100, this, [this, error, printer] { PrintFinished(error, printer); });
+        return;
+    }
+    AskUser(error, mbsOK, mkError, QString());
 }
 
 void TfrmMenu::ECBUndoStare(QObject *)

@@ -15,6 +15,8 @@ class TECDrawPad;
 // The document menu: a modal strip across the top of the screen with New, Open, Save,
 // Save as, Print, Undo, Options, Help, Exit and Cancel menu. It remembers the file the picture
 // belongs to, proposes numbered names, and asks before a picture or a file would be lost.
+class TPrintJob;
+
 class TfrmMenu : public QDialog {
     Q_OBJECT
 public:
@@ -80,9 +82,13 @@ public:
     // The open dialog with a start folder; returns the chosen name or empty text.
     std::function<QString(const QString &startFolder)> OpenDialog;
     std::function<void()> ShowOptions;
-    // Prints a picture with a factor; returns empty text on success, else the error. `printer`
-    // gets the name of the printer the job went to.
-    std::function<QString(const QImage &picture, double factor, QString &printer)> PrintPicture;
+    // Starts printing a picture with a factor and returns at once; PrintFinished follows. False
+    // while an earlier picture is still being sent.
+    std::function<bool(const QImage &picture, double factor)> PrintPicture;
+    // The print job's outcome: an error box, or the notice naming the printer.
+    void PrintFinished(const QString &error, const QString &printer);
+    // The job that PrintPicture starts unless a test replaces it.
+    TPrintJob *PrintJob;
     // A short note that needs no answer (the main window's status line): what a command did.
     std::function<void(const QString &text)> ShowNotice;
     THelpProc HelpStarter;

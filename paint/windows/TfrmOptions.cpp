@@ -25,9 +25,10 @@ QString TfrmOptions::LanguageAtNextStart()
     return tr("The new language is used from the next start of Dwellpaint.");
 }
 
-QString TfrmOptions::SettingsNotWritten()
+QString TfrmOptions::SettingsNotWritten(const QString &file, const QString &reason)
 {
-    return tr("The settings file cannot be written: the new values last only until Dwellpaint ends.");
+    return tr("The settings file \"%1\" cannot be written (%2): the new values last only until Dwellpaint ends.")
+        .arg(file, reason);
 }
 
 const std::array<const char *, 5> TfrmOptions::FontNames = {"Arial", "Comic Sans MS", "Courier New", "MS Sans Serif",
@@ -330,7 +331,7 @@ void TfrmOptions::ECBOKStare(QObject *)
         // Writes the file and hands the new dwell times to the detector at once. Values the
         // file could not take still hold; the user must know they are gone at the next start.
         if (!Options->Save() && AskUser)
-            AskUser(SettingsNotWritten(), mbsOK, mkWarning, QString());
+            AskUser(SettingsNotWritten(Options->FileName(), Options->SaveError()), mbsOK, mkWarning, QString());
         else if (newLanguage && AskUser)
             AskUser(LanguageAtNextStart(), mbsOK, mkInformation, QString());
     }

@@ -26,8 +26,9 @@ public:
     static constexpr int DesignWidth = 730;
     static constexpr int DesignHeight = 689;
     static const std::array<const char *, 5> FontNames;
-    // What OK says when the settings file cannot take the values (in the language in force).
-    static QString SettingsNotWritten();
+    // What OK says when the settings file `file` cannot take the values, and why (in the
+    // language in force).
+    static QString SettingsNotWritten(const QString &file, const QString &reason);
     // What OK says when another language was chosen.
     static QString LanguageAtNextStart();
 

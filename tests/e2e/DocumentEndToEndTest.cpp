@@ -14,6 +14,7 @@
 #include "TPrintJob.h"
 #include "TSaveFileListForm1.h"
 #include "TSaveForm.h"
+#include "TestPrintServer.h"
 #include "TfrmMenu.h"
 #include "TfrmOptions.h"
 #include "TfrmTools.h"
@@ -36,10 +37,14 @@
 #include <csignal>
 #include <cups/cups.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -67,152 +72,92 @@ bool Near(const QColor &a, const QColor &b, int tolerance = 0)
            std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
-// A print server of the test's own: its own configuration, spool and state folders and its
-// own port, one cups-pdf queue as the default printer, writing into `Out`.
-class TPrintServer {
+// Stands between a program and a print server: passes the first `passed` connections on (the
+// program's first question) and then behaves as a server that hung: it takes every later
+// connection and never answers, as a server frozen between the check and the job.
+class THangingProxy {
 public:
-    ~TPrintServer()
+    THangingProxy(quint16 serverPort, int passed) : FServerPort(serverPort), FPassed(passed)
     {
-        Stop();
-        if (!FQueue.isEmpty())
-            QFile::remove(ConfigOfQueue());
-    }
-
-    // Starts the server, with the default queue unless `withQueue` is false.
-    bool Start(bool withQueue = true)
-    {
-        if (!FFolder.isValid())
-            return false;
-        FPort = FreePort();
-        if (!FPort)
-            return false;
-        FQueue = QStringLiteral("dwelltest%1").arg(getpid());
-        const QString root = Folder(QStringLiteral("root"));
-        for (const char *sub : {"spool/tmp", "cache", "state", "log", "out"})
-            QDir().mkpath(Folder(QString::fromLatin1(sub)));
-        Out = Folder(QStringLiteral("out"));
-        // The filters run as the print system's own user: they must reach the spool and write
-        // their temporary files.
-        const auto open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                          QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                          QFileDevice::ExeOther;
-        for (const char *sub : {"", "root", "spool", "cache", "state", "log", "out"})
-            QFile::setPermissions(Folder(QString::fromLatin1(sub)), open);
-        chmod(Folder(QStringLiteral("spool/tmp")).toLocal8Bit().constData(), 01777);
-        Write(root + QStringLiteral("/cupsd.conf"),
-              QStringLiteral("Listen 127.0.0.1:%1\nLogLevel info\nWebInterface No\nBrowsing Off\n"
-                             "DefaultAuthType None\n<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-                             "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n")
-                  .arg(FPort));
-        Write(root + QStringLiteral("/cups-files.conf"),
-              QStringLiteral("ServerRoot %1\nRequestRoot %2\nTempDir %2/tmp\nCacheDir %3\nStateDir %4\n"
-                             "ErrorLog %5/error_log\nAccessLog %5/access_log\nPageLog %5/page_log\n")
-                  .arg(root, Folder(QStringLiteral("spool")), Folder(QStringLiteral("cache")),
-                       Folder(QStringLiteral("state")), Folder(QStringLiteral("log"))));
-        // cups-pdf reads its queue's settings from the system's folder only.
-        Write(ConfigOfQueue(), QStringLiteral("Out %1\n").arg(Out));
-
-        FServer.setProgram(QStringLiteral("cupsd"));
-        FServer.setArguments({QStringLiteral("-F"), QStringLiteral("-c"), root + QStringLiteral("/cupsd.conf"),
-                              QStringLiteral("-s"), root + QStringLiteral("/cups-files.conf")});
-        FServer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        FServer.start();
-        if (!FServer.waitForStarted(5000))
-            return false;
-        qputenv("CUPS_SERVER", Address().toUtf8());
-        // This process asks the server through the library, which keeps its first server name.
-        cupsSetServer(Address().toUtf8().constData());
-        if (!withQueue)
-            return WaitUntil(
-                [] {
-                    QProcess p;
-                    p.start(QStringLiteral("lpstat"), {QStringLiteral("-r")});
-                    p.waitForFinished(5000);
-                    return p.readAllStandardOutput().startsWith("scheduler is running");
-                },
-                10000);
-        // Up when the queue can be added.
-        return WaitUntil(
-            [this] {
-                return Run(QStringLiteral("lpadmin"),
-                           {QStringLiteral("-p"), FQueue, QStringLiteral("-E"), QStringLiteral("-v"),
-                            QStringLiteral("cups-pdf:/") + FQueue, QStringLiteral("-P"),
-                            QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"), QStringLiteral("-o"),
-                            QStringLiteral("pdftops-renderer-default=pdftocairo"), QStringLiteral("-o"),
-                            QStringLiteral("TitlePref=1")});
-            },
-                         10000) &&
-               Run(QStringLiteral("lpadmin"), {QStringLiteral("-d"), FQueue});
-    }
-
-    // Stops exactly the server this object started.
-    void Stop()
-    {
-        if (FServer.state() == QProcess::NotRunning)
-            return;
-        kill(pid_t(FServer.processId()), SIGTERM);
-        if (!FServer.waitForFinished(5000))
-            FServer.kill();
-        FServer.waitForFinished(2000);
-    }
-
-    // Runs a print system command against this server, e.g. cupsdisable with the queue.
-    bool Command(const QString &program, const QStringList &arguments) const { return Run(program, arguments); }
-    QString Address() const { return QStringLiteral("127.0.0.1:%1").arg(FPort); }
-    QString Queue() const { return FQueue; }
-    // True once the queue holds no job.
-    bool Idle() const
-    {
-        QProcess p;
-        p.start(QStringLiteral("lpstat"), {QStringLiteral("-o"), FQueue});
-        p.waitForFinished(5000);
-        return p.exitCode() == 0 && p.readAllStandardOutput().trimmed().isEmpty();
-    }
-
-    // The server's error log, for a failure's message.
-    QString Log() const
-    {
-        QFile f(FFolder.filePath(QStringLiteral("log/error_log")));
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll().right(3000)) : QString();
-    }
-
-    QString Out;
-
-private:
-    // A port on the loopback address that nothing listens on now.
-    static quint16 FreePort()
-    {
-        const int s = socket(AF_INET, SOCK_STREAM, 0);
+        FListen = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t length = sizeof a;
-        const bool ok = bind(s, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0 &&
-                        getsockname(s, reinterpret_cast<sockaddr *>(&a), &length) == 0;
-        close(s);
-        return ok ? ntohs(a.sin_port) : 0;
+        if (bind(FListen, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0 && listen(FListen, 16) == 0 &&
+            getsockname(FListen, reinterpret_cast<sockaddr *>(&a), &length) == 0)
+            FPort = ntohs(a.sin_port);
+        FThread = std::thread([this] { Run(); });
     }
-    QString Folder(const QString &sub) const { return FFolder.filePath(sub); }
-    QString ConfigOfQueue() const { return QStringLiteral("/etc/cups/cups-pdf-%1.conf").arg(FQueue); }
-    static void Write(const QString &file, const QString &text)
+    ~THangingProxy()
     {
-        QDir().mkpath(QFileInfo(file).path());
-        QFile f(file);
-        if (f.open(QIODevice::WriteOnly))
-            f.write(text.toUtf8());
+        FStop = true;
+        FThread.join();
+        close(FListen);
     }
-    static bool Run(const QString &program, const QStringList &arguments)
+    QString Address() const { return QStringLiteral("127.0.0.1:%1").arg(FPort); }
+    // Connections taken and never answered so far.
+    int Held() const { return FHeld; }
+
+private:
+    void Run()
     {
-        QProcess p;
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(program, arguments);
-        return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        std::vector<int> held;
+        std::vector<std::pair<int, int>> pipes; // program side, server side
+        while (!FStop) {
+            std::vector<pollfd> fds{{FListen, POLLIN, 0}};
+            for (const auto &p : pipes) {
+                fds.push_back({p.first, POLLIN, 0});
+                fds.push_back({p.second, POLLIN, 0});
+            }
+            if (poll(fds.data(), fds.size(), 50) <= 0)
+                continue;
+            if (fds[0].revents & POLLIN) {
+                const int c = accept(FListen, nullptr, nullptr);
+                if (c >= 0 && FAccepted++ < FPassed) {
+                    const int up = socket(AF_INET, SOCK_STREAM, 0);
+                    sockaddr_in a{};
+                    a.sin_family = AF_INET;
+                    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+                    a.sin_port = htons(FServerPort);
+                    connect(up, reinterpret_cast<sockaddr *>(&a), sizeof a);
+                    pipes.push_back({c, up});
+                } else if (c >= 0) {
+                    held.push_back(c);
+                    ++FHeld;
+                }
+            }
+            for (size_t i = 0; i < pipes.size(); ++i) {
+                for (int side = 0; side < 2; ++side) {
+                    if (!(fds[1 + 2 * i + side].revents & (POLLIN | POLLHUP | POLLERR)))
+                        continue;
+                    const int from = side ? pipes[i].second : pipes[i].first;
+                    const int to = side ? pipes[i].first : pipes[i].second;
+                    char buffer[65536];
+                    const ssize_t n = read(from, buffer, sizeof buffer);
+                    if (n <= 0 || write(to, buffer, size_t(n)) != n) {
+                        shutdown(to, SHUT_WR);
+                        shutdown(from, SHUT_RD);
+                    }
+                }
+            }
+        }
+        for (const auto &p : pipes) {
+            close(p.first);
+            close(p.second);
+        }
+        for (int c : held)
+            close(c);
     }
 
-    QTemporaryDir FFolder;
-    QProcess FServer;
+    quint16 FServerPort;
+    int FPassed;
+    int FListen = -1;
     quint16 FPort = 0;
-    QString FQueue;
+    int FAccepted = 0;
+    std::atomic<int> FHeld{0};
+    std::atomic<bool> FStop{false};
+    std::thread FThread;
 };
 
 // What the print job learns from the print server before it builds a printer, against the
@@ -229,16 +174,16 @@ class PrintServerAnswer : public ::testing::TestWithParam<TServerCase> {};
 TEST_P(PrintServerAnswer, TellsWhatStandsInTheWay)
 {
     const TServerCase &c = GetParam();
-    TPrintServer server;
+    TestPrintServer server;
     ASSERT_TRUE(server.Start(c.WithQueue));
     if (*c.Command) {
-        ASSERT_TRUE(server.Command(QString::fromLatin1(c.Command), {server.Queue()}));
+        ASSERT_TRUE(server.Command(QString::fromLatin1(c.Command), {server.Queue}));
     }
     QString printer;
     const QString message = TPrintJob::CheckDefaultPrinter(printer);
     if (!*c.Message) {
         EXPECT_TRUE(message.isEmpty()) << message.toStdString();
-        EXPECT_EQ(printer, server.Queue());
+        EXPECT_EQ(printer, server.Queue);
         return;
     }
     EXPECT_TRUE(message.startsWith(QString::fromLatin1(c.Message))) << message.toStdString();
@@ -471,9 +416,9 @@ protected:
 
 TEST_F(DocumentByDwelling, SaveAsNewOpenPrintAndPrintWithTheServerStopped)
 {
-    TPrintServer server;
+    TestPrintServer server;
     ASSERT_TRUE(server.Start()) << "print server";
-    StartPaint("DefaultPath=" + work.toUtf8() + "\nDefaultFileName=Bild\nPrintFactor=4\n", server.Address());
+    StartPaint("DefaultPath=" + work.toUtf8() + "\nDefaultFileName=Bild\nPrintFactor=4\n", QString::fromLatin1(server.Address));
     DrawRectangle();
     const QImage drawn = PadShot();
     ASSERT_TRUE(HasRectangle(drawn));
@@ -560,7 +505,7 @@ TEST_F(DocumentByDwelling, SaveAsNewOpenPrintAndPrintWithTheServerStopped)
     // 1200 dpi, centred across the printable area and 300 pixels below its top; here in pixels
     // of 300 dpi, where its one-pixel edge is one pixel wide.
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPrinterName(server.Queue());
+    printer.setPrinterName(server.Queue);
     const QRect printable = printer.pageLayout().paintRectPixels(printer.resolution());
     const QRect place = TPrintJob::PrintRect(QSize(800, 600), 4, printable.width()).translated(printable.topLeft());
     const double scale = 300.0 / printer.resolution();
@@ -587,6 +532,50 @@ TEST_F(DocumentByDwelling, SaveAsNewOpenPrintAndPrintWithTheServerStopped)
     std::printf("[ MEASURED ] Print dwell to error box with the server stopped: %.0f ms\n", took);
     EXPECT_LT(took, 1000.0);
     ASSERT_TRUE(DwellAt(MsgButton(1), kMain)) << "OK of the error box";
+}
+
+// The print server answers the first question and then hangs, before the job reaches it: the
+// window goes on answering dwells all the while, and the error box comes in the end.
+TEST_F(DocumentByDwelling, PrintServerThatHangsAfterItsFirstAnswerHoldsNothingUp)
+{
+    TestPrintServer server;
+    ASSERT_TRUE(server.Start()) << "print server";
+    THangingProxy proxy(server.Port(), 1);
+    StartPaint(QByteArray(), proxy.Address());
+    Menu(Print, kInformation);
+    ASSERT_TRUE(DwellAt(MsgButton(0), QString())) << "OK of the print question";
+    ASSERT_TRUE(WaitUntil([&] { return proxy.Held() > 0; }, 10000)) << "the job never reached the hung server";
+    // The main window answers: the menu opens by dwelling and closes again.
+    ASSERT_TRUE(DwellAt(QPoint(640, 28), kMenu)) << "the menu strip does not answer while the job hangs";
+    ASSERT_TRUE(DwellAt(MenuButton(9), kMain)) << "Cancel menu";
+    desktop.MoveTo(QPoint(640, 1010));
+    ASSERT_TRUE(WaitUntil([&] { return RedPixelsInMsgIcon() > 40; }, 30000))
+        << "no error box";
+    ASSERT_TRUE(DwellAt(MsgButton(1), kMain)) << "OK of the error box";
+    // The job's thread still waits on the hung server: the program ends all the same.
+    OpenMenu();
+    ASSERT_TRUE(DwellAt(MenuButton(Exit), QString())) << "Exit";
+    EXPECT_TRUE(paint.waitForFinished(5000)) << "the program does not end";
+    EXPECT_EQ(paint.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(paint.exitCode(), 0);
+}
+
+// The print server is frozen (stopped by a signal) before it answers: the error box comes
+// about a second after the dwell, and the windows answer dwells as before.
+TEST_F(DocumentByDwelling, PrintServerFrozenBeforeItAnswersIsReportedAndHoldsNothingUp)
+{
+    TestPrintServer server;
+    ASSERT_TRUE(server.Start()) << "print server";
+    StartPaint(QByteArray(), QString::fromLatin1(server.Address));
+    server.Freeze();
+    Menu(Print, kInformation);
+    double fired = 0;
+    ASSERT_TRUE(DwellAt(MsgButton(0), QString(), &fired)) << "OK of the print question";
+    ASSERT_TRUE(WaitUntil([&] { return RedPixelsInMsgIcon() > 40; }, 10000)) << "no error box";
+    std::printf("[ MEASURED ] Print dwell to error box with the server frozen: %.0f ms\n", MonotonicMs() - fired);
+    ASSERT_TRUE(DwellAt(MsgButton(1), kMain)) << "OK of the error box";
+    ASSERT_TRUE(DwellAt(QPoint(640, 28), kMenu)) << "the menu strip";
+    ASSERT_TRUE(DwellAt(MenuButton(9), kMain)) << "Cancel menu";
 }
 
 // A name in the user's language, typed on that language's keyboard, becomes the file's name.

@@ -1,5 +1,6 @@
 // Picture files: JPEG and Windows bitmap by name, round trips, and every kind of bad input.
 #include "EngineFixture.h"
+#include "FileSizeLimit.h"
 
 #include "EPictureFile.h"
 #include "TJpegCodec.h"
@@ -605,42 +606,46 @@ TEST_F(PictureFiles, SaveIntoAMissingFolderCannotCreateAndChangesNothing)
     EXPECT_THROW(paint.SaveToFile(Dir.path()), EPictureFile);
 }
 
-// A write that fails half-way (the file size limit stands in for a full disk) leaves the
-// existing file as it was and no temporary file behind.
+// A write that fails part-way (the file size limit stands in for a full disk, wherever it
+// fills: early, half-way, at the last byte) leaves the existing file as it was and no
+// temporary file behind, and says why in the system's words.
 TEST_F(PictureFiles, FailedSaveKeepsTheExistingFile)
 {
     TPaint paint;
     FillNoise(paint.CurrentPicture(), 5);
+    TPaintInfo info;
+    Place(info, ptLine, {QPoint(0, 0), QPoint(5, 5)});
+    paint.Commit(info);
     for (const char *name : {"keep.bmp", "keep.jpg"}) {
-        const QString path = PathOf(QString::fromLatin1(name));
-        WriteFile(QString::fromLatin1(name), QByteArray("the old content"));
-        TPaintInfo info;
-        Place(info, ptLine, {QPoint(0, 0), QPoint(5, 5)});
-        paint.Commit(info);
-        const Snapshot before = Take(paint);
-
-        rlimit old{};
-        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = old;
-        small.rlim_cur = 4096;
-        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-        bool failed = false;
-        try {
-            paint.SaveToFile(path);
-        } catch (const EPictureFile &e) {
-            failed = true;
-            EXPECT_EQ(e.Kind(), EPictureFile::pfWriteFailed) << name;
-            // The system's own words, as for a full disk ("No space left on device").
-            EXPECT_EQ(e.Reason(), QString::fromLocal8Bit(std::strerror(EFBIG))) << name;
+        // How large the whole file is.
+        const QString whole = PathOf(QStringLiteral("whole-") + QString::fromLatin1(name));
+        TPictureFile::Save(paint.CurrentPicture(), whole);
+        const qint64 size = QFileInfo(whole).size();
+        QFile::remove(whole);
+        ASSERT_GT(size, 8192) << name;
+        for (const qint64 cut : {qint64(4096), size / 2, size - 1}) {
+            const QString path = PathOf(QString::fromLatin1(name));
+            WriteFile(QString::fromLatin1(name), QByteArray("the old content"));
+            const Snapshot before = Take(paint);
+            bool failed = false;
+            {
+                const TFileSizeLimit limit{rlim_t(cut)};
+                try {
+                    paint.SaveToFile(path);
+                } catch (const EPictureFile &e) {
+                    failed = true;
+                    EXPECT_EQ(e.Kind(), EPictureFile::pfWriteFailed) << name << " cut at " << cut;
+                    EXPECT_EQ(e.FileName(), path);
+                    // The system's own words, as for a full disk ("No space left on device").
+                    EXPECT_EQ(e.Reason(), QString::fromLocal8Bit(std::strerror(EFBIG))) << name << " cut at " << cut;
+                }
+            }
+            EXPECT_TRUE(failed) << name << " cut at " << cut;
+            EXPECT_EQ(ReadFile(path), QByteArray("the old content")) << name << " cut at " << cut;
+            ExpectSame(paint, before, name);
+            EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QString::fromLatin1(name)).size(), 1)
+                << name << " cut at " << cut;
         }
-        setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, oldHandler);
-
-        EXPECT_TRUE(failed) << name;
-        EXPECT_EQ(ReadFile(path), QByteArray("the old content")) << name;
-        ExpectSame(paint, before, name);
-        EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files).filter(QString::fromLatin1(name)).size(), 1) << name;
     }
 }
 

@@ -2,6 +2,7 @@
 #include "NoPressPause.h"
 #include "TECButton.h"
 #include "TfrmMsg.h"
+#include "TestScreens.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -141,6 +142,54 @@ TEST(TfrmMsg, BoxIsReusedAndCentredOnTheScreen)
         EXPECT_EQ(frmMsg->windowTitle(), QStringLiteral("Information"));
     });
     EXPECT_EQ(frmMsg.data(), first);
+}
+
+// A message with a file's path and the system's reason is longer than the box's three lines:
+// the box grows to show it whole, the buttons stay below it, and the next short message has
+// the box's own size again.
+TEST(TfrmMsg, ALongMessageShowsWholeAndTheButtonsStayBelowIt)
+{
+    TfrmMsg box;
+    const QString lengthy = QStringLiteral("The picture could not be saved!\n/home/someone/Pictures/Holidays 2025/"
+                                           "the beach at sunset.jpg: No space left on device");
+    box.Prepare(lengthy, mbsOK, mkError, QString());
+    EXPECT_GE(box.lblMessage->height(), box.lblMessage->heightForWidth(box.lblMessage->width()));
+    EXPECT_GT(box.height(), 162);
+    EXPECT_GE(box.ECButton2->y(), box.lblMessage->geometry().bottom()) << "a button over the text";
+    EXPECT_EQ(box.ECButton2->geometry().bottom(), box.height() - 10) << "the buttons keep their margin";
+    // Still on the smallest screen.
+    EXPECT_LT(box.height(), 600);
+
+    box.Prepare(QStringLiteral("Unknown format of the file"), mbsYesNoCancel, mkError, QString());
+    EXPECT_EQ(box.size(), QSize(409, 162));
+    for (TECButton *button : {box.ECButton1, box.ECButton2, box.ECButton3})
+        EXPECT_EQ(button->y(), 104);
+}
+
+// The taller box as it is really shown on each screen size: whole on the screen, centred,
+// its text whole above the buttons.
+TEST(TfrmMsg, ALongMessageBoxFitsEveryScreen)
+{
+    const QString lengthy = QStringLiteral("The settings file \"/home/someone/.config/Dwellpaint/Dwellpaint.ini\" cannot be "
+                                           "written (No space left on device): the new values last only until Dwellpaint ends.");
+    for (const QSize size : TestScreens::Sizes()) {
+        SCOPED_TRACE(TestScreens::Name(size));
+        TfrmMsg box;
+        QScreen *screen = TestScreens::PutOn(box, size);
+        if (!screen)
+            GTEST_SKIP() << "the test program runs without the four screens";
+        box.Prepare(lengthy, mbsOK, mkWarning, QString());
+        box.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+        EXPECT_TRUE(screen->geometry().contains(box.frameGeometry())) << "the box leaves the screen";
+        EXPECT_LE((box.geometry().center() - screen->geometry().center()).manhattanLength(), 6);
+        EXPECT_LE(box.lblMessage->heightForWidth(box.lblMessage->width()), box.lblMessage->height());
+        EXPECT_TRUE(box.rect().contains(box.ECButton2->geometry()));
+        EXPECT_GE(box.ECButton2->y(), box.lblMessage->geometry().bottom());
+        const QString shots = qEnvironmentVariable("DWELL_SHOTS");
+        if (!shots.isEmpty())
+            box.grab().save(shots + QStringLiteral("/long_message_%1.png").arg(QString::fromStdString(TestScreens::Name(size))));
+    }
 }
 
 TEST(TfrmMsg, HelpButtonStartsTheViewerAtTheTopicAndKeepsTheBoxOpen)

@@ -2,6 +2,8 @@
 // overwrite question and failures, opening, printing geometry and errors, Undo, the layout.
 #include "WindowsFixture.h"
 
+#include "FileSizeLimit.h"
+
 #include "TECButton.h"
 #include "TECDrawPad.h"
 #include "TPrintJob.h"
@@ -9,7 +11,9 @@
 
 #include <QFileInfo>
 #include <QImageReader>
+#include <QDir>
 #include <csignal>
+#include <cstring>
 #include <optional>
 #include <sys/resource.h>
 
@@ -77,10 +81,9 @@ protected:
             openStarts << start;
             return openResult;
         };
-        menu.PrintPicture = [this](const QImage &picture, double factor, QString &printer) {
+        menu.PrintPicture = [this](const QImage &picture, double factor) {
             printed.push_back({picture, factor});
-            printer = QStringLiteral("Office");
-            return printError;
+            return !printBusy;
         };
         menu.ShowNotice = [this](const QString &text) { notices << text; };
         menu.HelpStarter = [this](const QString &topic) { helpTopics << topic; };
@@ -116,7 +119,7 @@ protected:
         double Factor;
     };
     std::vector<TPrinted> printed;
-    QString printError;
+    bool printBusy = false;
     int quits = 0;
     int optionsShown = 0;
 };
@@ -248,29 +251,6 @@ TEST_F(Menu, OverwriteAnsweredYesReplacesTheFile)
     EXPECT_EQ(QImageReader(Path(QStringLiteral("old.jpg"))).format(), QByteArray("jpeg"));
 }
 
-// Files of this process may grow to `bytes` only while it lives; a write beyond fails with
-// EFBIG instead of ending the process.
-class TFileSizeLimit {
-public:
-    explicit TFileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &FSaved);
-        FSignal = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = FSaved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~TFileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &FSaved);
-        std::signal(SIGXFSZ, FSignal);
-    }
-
-private:
-    rlimit FSaved{};
-    void (*FSignal)(int) = nullptr;
-};
-
 struct TFailCase {
     const char *Name;
     const char *Target; // below the test folder
@@ -285,6 +265,7 @@ TEST_P(MenuSaveFailure, IsReportedKeepsThePictureChangedAndStopsTheCommand)
     const TFailCase &c = GetParam();
     MakeFolder(QStringLiteral("folder.jpg"));
     Touch(QStringLiteral("existing.jpg"), "old content");
+    Touch(QStringLiteral("existing.bmp"), "old content");
     DrawFigure();
     menu.FileName = Path(QString::fromLatin1(c.Target));
     answers = {maYes};
@@ -299,11 +280,18 @@ TEST_P(MenuSaveFailure, IsReportedKeepsThePictureChangedAndStopsTheCommand)
     EXPECT_EQ(askedKinds[1].Kind, mkError);
     EXPECT_TRUE(menu.PictureChanged());
     EXPECT_EQ(menu.FileName, Path(QString::fromLatin1(c.Target)));
-    if (c.SizeLimit)
-        return;
-    QFile existing(Path(QStringLiteral("existing.jpg")));
-    ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
-    EXPECT_EQ(existing.readAll(), QByteArray("old content"));
+    if (c.SizeLimit) {
+        // Which file, and the system's words, as for a full disk ("No space left on device").
+        EXPECT_EQ(asked[1], QStringLiteral("The picture could not be saved!\n%1: %2")
+                                .arg(Path(QString::fromLatin1(c.Target)), QString::fromLocal8Bit(std::strerror(EFBIG))));
+    }
+    for (const char *name : {"existing.jpg", "existing.bmp"}) {
+        QFile existing(Path(QString::fromLatin1(name)));
+        ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
+        EXPECT_EQ(existing.readAll(), QByteArray("old content")) << name;
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("existing")).size(), 2)
+        << "no temporary file is left";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -311,7 +299,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TFailCase{"MissingFolder", "no/such/folder/x.jpg", 0, "Could not create file!"},
                       TFailCase{"FolderInTheWay", "folder.jpg", 0, "Could not create file!"},
                       // The file can be created but not written out whole: a disk that fills up.
-                      TFailCase{"DiskFullOverExistingFile", "existing.jpg", 200, "The picture could not be saved!"}),
+                      TFailCase{"DiskFullOverExistingJpeg", "existing.jpg", 200, "The picture could not be saved!"},
+                      // A bitmap's rows go out one by one: the disk fills after the first few.
+                      TFailCase{"DiskFullOverExistingBitmap", "existing.bmp", 20000, "The picture could not be saved!"}),
     [](const auto &info) { return std::string(info.param.Name); });
 
 // Without a default folder the proposal and the open dialog start where the user last saved or
@@ -570,19 +560,49 @@ TEST_F(Menu, PrintSendsThePadsDisplayedImageOnlyAfterOK)
     EXPECT_EQ(printed[0].Factor, 3.0);
     EXPECT_EQ(printed[0].Picture, pad.Picture());
     EXPECT_NE(printed[0].Picture, pad.Paint().CurrentPicture()) << "the raster marks are printed too";
+    EXPECT_EQ(asked.size(), 2) << "the job goes on its own; nothing more is asked";
+    menu.PrintFinished(QString(), QStringLiteral("Office"));
     EXPECT_EQ(asked.size(), 2) << "no question after a print that went through";
     EXPECT_EQ(notices, QStringList{QStringLiteral("Sent to the printer \"Office\"")}) << "only a notice";
 }
 
 TEST_F(Menu, FailedPrintIsShownAsAnError)
 {
-    printError = QStringLiteral("The print server does not answer.");
+    const QString error = QStringLiteral("The print server does not answer.");
+    answers = {maOK, maOK};
+    menu.ECBPrintStare(nullptr);
+    menu.PrintFinished(error, QString());
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked[1], error);
+    EXPECT_EQ(askedKinds[1].Kind, mkError);
+    EXPECT_TRUE(notices.isEmpty());
+}
+
+// The job's outcome may come while another message box is up (the next command's question):
+// there is one box, so the error waits until that one is answered.
+TEST_F(Menu, PrintErrorWaitsForTheMessageBoxThatIsUp)
+{
+    ASSERT_FALSE(frmMsg);
+    frmMsg = new TfrmMsg(nullptr);
+    frmMsg->Prepare(QStringLiteral("The picture has changed. Should it be saved before?"), mbsYesNoCancel, mkQuestion,
+                    QString());
+    frmMsg->show();
+    menu.PrintFinished(QStringLiteral("The print server does not answer."), QString());
+    EXPECT_TRUE(asked.isEmpty()) << "a second message over the first";
+    frmMsg->hide();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !asked.isEmpty(); }, 2000));
+    EXPECT_EQ(asked, QStringList{QStringLiteral("The print server does not answer.")});
+    delete frmMsg.data();
+}
+
+TEST_F(Menu, PrintWhileTheLastPictureIsStillBeingSentSaysSo)
+{
+    printBusy = true;
     answers = {maOK, maOK};
     menu.ECBPrintStare(nullptr);
     ASSERT_EQ(asked.size(), 2);
-    EXPECT_EQ(asked[1], printError);
-    EXPECT_EQ(askedKinds[1].Kind, mkError);
-    EXPECT_TRUE(notices.isEmpty());
+    EXPECT_EQ(asked[1], QStringLiteral("The picture before is still being sent to the printer."));
+    EXPECT_EQ(askedKinds[1].Kind, mkInformation);
 }
 
 TEST_F(Menu, UndoIsEnabledExactlyWhenThereIsAStep)

@@ -2,6 +2,7 @@
 // stores and writes, the font buttons, the text buttons and its place on every screen size.
 #include "WindowsFixture.h"
 
+#include "FileSizeLimit.h"
 #include "TECButton.h"
 #include "TIniFile.h"
 #include "TfrmMsg.h"
@@ -9,10 +10,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QLabel>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <cstring>
+#include <optional>
 
 namespace {
 
@@ -103,16 +107,36 @@ struct TUnwritableCase {
     const char *Name;
     // Puts something in the way of the settings file at `file`.
     void (*Block)(const QString &file);
+    // Files may grow only this far while OK writes; 0: no limit.
+    rlim_t SizeLimit;
+    // Why the file cannot be written; null: the system's words for a write over the limit.
+    const char *Reason;
 };
 
 class OptionsUnwritable : public OptionsWindow, public ::testing::WithParamInterface<TUnwritableCase> {};
 
 TEST_P(OptionsUnwritable, OKKeepsTheValuesForThisRunAndSaysTheyWillNotLast)
 {
-    GetParam().Block(options->FileName());
+    const TUnwritableCase &c = GetParam();
+    c.Block(options->FileName());
+    QFile file(options->FileName());
+    const QByteArray before = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    file.close();
     form.ECBFixDown->OnStare(nullptr);
-    form.ECBOKStare(nullptr);
-    ASSERT_EQ(asked, QStringList{TfrmOptions::SettingsNotWritten()});
+    {
+        std::optional<TFileSizeLimit> limit;
+        if (c.SizeLimit)
+            limit.emplace(c.SizeLimit);
+        form.ECBOKStare(nullptr);
+    }
+    const QString reason = c.Reason ? QString::fromUtf8(c.Reason) : QString::fromLocal8Bit(std::strerror(EFBIG));
+    ASSERT_EQ(asked, QStringList{TfrmOptions::SettingsNotWritten(options->FileName(), reason)});
+    if (file.open(QIODevice::ReadOnly)) {
+        EXPECT_EQ(file.readAll(), before) << "the old file stays as it was";
+    }
+    const QStringList beside = QDir(QFileInfo(options->FileName()).path()).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(beside.filter(QFileInfo(options->FileName()).fileName()).size(), QFileInfo(options->FileName()).isFile() ? 1 : 0)
+        << "no temporary file is left: " << beside.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(askedKinds[0].Buttons, mbsOK);
     EXPECT_EQ(askedKinds[0].Kind, mkWarning);
     EXPECT_EQ(options->StarePhase1, 950);
@@ -121,7 +145,7 @@ TEST_P(OptionsUnwritable, OKKeepsTheValuesForThisRunAndSaysTheyWillNotLast)
 
     // The whole message shows in the dwell message box.
     TfrmMsg box;
-    box.Prepare(TfrmOptions::SettingsNotWritten(), mbsOK, mkWarning, QString());
+    box.Prepare(asked[0], mbsOK, mkWarning, QString());
     EXPECT_LE(box.lblMessage->heightForWidth(box.lblMessage->width()), box.lblMessage->height());
 }
 
@@ -134,10 +158,20 @@ INSTANTIATE_TEST_SUITE_P(
                                           const QByteArray line(1000, ';');
                                           while (f.size() <= TIniFile::MaxFileSize)
                                               f.write(line + '\n');
-                                      }},
+                                      },
+                                      0, "it is larger than 1 MB"},
                       // A folder of that name: root may write anywhere else.
                       TUnwritableCase{"FolderInTheWay",
-                                      [](const QString &file) { ASSERT_TRUE(QDir().mkpath(file)); }}),
+                                      [](const QString &file) { ASSERT_TRUE(QDir().mkpath(file)); }, 0,
+                                      "it is a folder"},
+                      // The disk fills while the file is written: the old file stays whole.
+                      TUnwritableCase{"DiskFullMidWrite",
+                                      [](const QString &file) {
+                                          QFile f(file);
+                                          ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                                          f.write("[Dwellpaint]\nStarePhase1=1000\nStarePhase2=200\n");
+                                      },
+                                      100, nullptr}),
     [](const auto &info) { return std::string(info.param.Name); });
 
 struct TStepCase {

@@ -7,6 +7,9 @@
 #include <QThread>
 #include <QTimer>
 #include <cups/cups.h>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -15,9 +18,15 @@ struct THelpPrinter::TJob {
     bool Done = false;
     QString Error;
     QString Printer;
+    // Set once the user has been told the server does not answer: a server that wakes up
+    // later must not print what the user was told did not print.
+    std::atomic<bool> Abandoned{false};
 };
 
 namespace {
+
+// How long the print server may take to name the default printer, in ms.
+constexpr int ServerTimeoutMs = 900;
 
 QString CupsError()
 {
@@ -26,28 +35,53 @@ QString CupsError()
 
 // Runs on the print thread: finds the default printer, prints the document on it and asks the
 // server whether it took the job. `name` gets the printer's name once it is known.
-QString PrintOnDefaultPrinter(QTextDocument &doc, const QString &jobTitle, QString &name)
+QString PrintOnDefaultPrinter(QTextDocument &doc, const QString &jobTitle, const std::function<void()> &afterCheck,
+                              const THelpPrinter::TJob &job, QString &name)
 {
-    cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
+    // A connection of its own, with a time limit: through the library's shared one a server
+    // that is down reads as "no default printer", and one that hangs keeps the user waiting.
+    http_t *http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, ServerTimeoutMs,
+                                nullptr);
+    if (!http)
+        return QCoreApplication::translate("THelpPrinter", "The page cannot be printed: the print server cannot be reached (%1).")
+            .arg(QString::fromLocal8Bit(std::strerror(errno)));
+    // Gives up on a server that took the connection but does not answer.
+    bool silent = false;
+    httpSetTimeout(
+        http, ServerTimeoutMs / 1000.0,
+        [](http_t *, void *data) {
+            *static_cast<bool *>(data) = true;
+            return 0;
+        },
+        &silent);
+    cups_dest_t *dest = cupsGetNamedDest(http, nullptr, nullptr);
+    const ipp_status_t status = cupsLastError();
+    httpClose(http);
     if (!dest) {
-        const ipp_status_t status = cupsLastError();
-        if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || status == IPP_STATUS_ERROR_INTERNAL)
-            return QCoreApplication::translate("THelpPrinter", "The page cannot be printed: the print server cannot be reached (%1).").arg(CupsError());
-        return QCoreApplication::translate("THelpPrinter", "The page cannot be printed: no printer is set up as the default printer.");
+        // After a silent server the library reports no default printer as well.
+        if (silent)
+            return QCoreApplication::translate("THelpPrinter", "The page cannot be printed: the print server does not answer.");
+        if (status == IPP_STATUS_ERROR_NOT_FOUND || status == IPP_STATUS_OK)
+            return QCoreApplication::translate("THelpPrinter", "The page cannot be printed: no printer is set up as the default printer.");
+        return QCoreApplication::translate("THelpPrinter", "The page cannot be printed: the print server cannot be reached (%1).").arg(CupsError());
     }
     name = QString::fromUtf8(dest->name);
     cupsFreeDests(1, dest);
+    if (afterCheck)
+        afterCheck();
 
+    // Qt asks the server again here, with no time limit of its own.
     QPrinter printer(QPrinter::HighResolution);
     printer.setPrinterName(name);
+    if (job.Abandoned)
+        return {};
     // Without a usable printer Qt quietly switches to PDF output.
     if (printer.outputFormat() != QPrinter::NativeFormat || !printer.isValid())
         return QCoreApplication::translate("THelpPrinter", "The page cannot be printed: the printer \"%1\" cannot be used.").arg(name);
     printer.setDocName(jobTitle);
     printer.setFullPage(true);
     doc.print(&printer);
-    const ipp_status_t status = cupsLastError();
-    if (printer.printerState() == QPrinter::Error || status > IPP_STATUS_OK_EVENTS_COMPLETE)
+    if (printer.printerState() == QPrinter::Error || cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
         return QCoreApplication::translate("THelpPrinter", "The page could not be printed: the printer \"%1\" refused the job (%2).")
             .arg(name, CupsError());
     return {};
@@ -61,7 +95,11 @@ THelpPrinter::THelpPrinter(QObject *parent) : QObject(parent), FPoll(new QTimer(
     connect(FPoll, &QTimer::timeout, this, &THelpPrinter::Poll);
 }
 
-THelpPrinter::~THelpPrinter() = default;
+THelpPrinter::~THelpPrinter()
+{
+    if (FJob)
+        FJob->Abandoned = true;
+}
 
 bool THelpPrinter::Print(const QTextDocument &doc, const QString &jobTitle)
 {
@@ -71,10 +109,10 @@ bool THelpPrinter::Print(const QTextDocument &doc, const QString &jobTitle)
     // The copy belongs to no thread until the print thread takes it.
     QTextDocument *copy = doc.clone();
     copy->moveToThread(nullptr);
-    std::thread([job, copy, jobTitle] {
+    std::thread([job, copy, jobTitle, afterCheck = AfterCheck] {
         copy->moveToThread(QThread::currentThread());
         QString printer;
-        const QString error = PrintOnDefaultPrinter(*copy, jobTitle, printer);
+        const QString error = PrintOnDefaultPrinter(*copy, jobTitle, afterCheck, *job, printer);
         delete copy;
         const std::lock_guard<std::mutex> lock(job->Lock);
         job->Error = error;
@@ -98,6 +136,7 @@ void THelpPrinter::Poll()
             printer = FJob->Printer;
         } else if (QDateTime::currentMSecsSinceEpoch() - FStarted >= TimeLimitMs) {
             // The thread stays blocked in the server call; its result is dropped.
+            FJob->Abandoned = true;
             error = QCoreApplication::translate("THelpPrinter", "The page cannot be printed: the print server does not answer.");
         } else {
             return;

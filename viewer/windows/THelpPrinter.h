@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QTextDocument;
@@ -18,6 +19,9 @@ public:
 
     // How long the print server may take to accept the job.
     int TimeLimitMs = 15000;
+    // Runs on the print thread once the server has named the default printer, just before the
+    // printer is built: lets a test hang the server between the two.
+    std::function<void()> AfterCheck;
 
     // Starts printing a copy of `doc` with `jobTitle` as the job's name and returns at once.
     // Finished follows, from the event loop. Returns false (and prints nothing) while an earlier

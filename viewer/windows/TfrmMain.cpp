@@ -187,6 +187,11 @@ void TfrmMain::ECBPrintStare(QObject *)
 
 void TfrmMain::PrintFinished(const QString &error, const QString &printer)
 {
+    // There is one message box: one that is up now takes its answer first.
+    if (!error.isEmpty() && frmMsg && frmMsg->isVisible()) {
+        QTimer::singleShot(100, this, [this, error, printer] { PrintFinished(error, printer); });
+        return;
+    }
     if (!error.isEmpty())
         ShowMsg(this, error, mbsOK, mkError);
     else

@@ -9,6 +9,7 @@
 #include "TfmHelpView.h"
 #include "TfrmChooseHelpText.h"
 #include "TfrmMain.h"
+#include "TfrmMsg.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -139,6 +140,32 @@ TEST_F(HelpMainWindow, NoArgumentLeavesEveryModeEmpty)
     w.ECBIndexStare(nullptr);
     w.ECBFAQStare(nullptr);
     EXPECT_TRUE(ListCaptions().empty());
+}
+
+// The print job's outcome may come while the message box is up with another message: there is
+// one box, so the error waits until that one is answered, then shows in it.
+TEST_F(HelpMainWindow, APrintErrorWaitsForTheMessageBoxThatIsUp)
+{
+    TfrmMain &w = Open({ContentFile(), QStringLiteral("1.1")});
+    if (!frmMsg)
+        frmMsg = new TfrmMsg(&w);
+    frmMsg->Prepare(QStringLiteral("The video cannot be played."), mbsOK, mkError, QString());
+    frmMsg->show();
+    const QString error = QStringLiteral("The page cannot be printed: the print server does not answer.");
+    // Answers the box that shows the error.
+    QString shown;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (frmMsg && frmMsg->isVisible() && frmMsg->lblMessage->text() == error) {
+            shown = frmMsg->lblMessage->text();
+            frmMsg->ECButton2Stare(nullptr);
+        }
+    });
+    answer.start(20);
+    emit w.Printer->Finished(error, QString());
+    EXPECT_EQ(frmMsg->lblMessage->text(), QStringLiteral("The video cannot be played.")) << "the first message was replaced";
+    frmMsg->hide();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown == error; }, 3000)) << "the error never showed";
 }
 
 TEST_F(HelpMainWindow, APrintedPageIsNamedInANoticeOverThePageThatGoesByItself)

@@ -1,6 +1,7 @@
 // Printing a page never waits on the print server in the window's thread: no printer and a
 // server that does not answer both end in a clear error, and the call itself returns at once.
 #include "THelpPrinter.h"
+#include "TestPrintServer.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -11,6 +12,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTest>
+#include <QTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTextDocument>
@@ -98,103 +101,12 @@ TEST(HelpPrinter, AServerThatDoesNotAnswerIsReportedWithoutBlocking)
     EXPECT_FALSE(printer.Busy());
 }
 
-// A real print server of the test's own (its own folders and port, one cups-pdf queue as the
-// default printer writing into Out), for the answers only a server gives.
-class TestPrintServer {
-public:
-    ~TestPrintServer()
-    {
-        if (FSavedSet)
-            qputenv("CUPS_SERVER", FSaved);
-        else
-            qunsetenv("CUPS_SERVER");
-        if (FServer.state() != QProcess::NotRunning) {
-            kill(pid_t(FServer.processId()), SIGTERM);
-            if (!FServer.waitForFinished(5000))
-                FServer.kill();
-        }
-        if (!FQueue.isEmpty())
-            QFile::remove(QStringLiteral("/etc/cups/cups-pdf-%1.conf").arg(FQueue));
-    }
-    // False when this machine has no print server to start.
-    bool Start()
-    {
-        if (QStandardPaths::findExecutable(QStringLiteral("cupsd"), {QStringLiteral("/usr/sbin")}).isEmpty() ||
-            !QFileInfo::exists(QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd")) || !FDir.isValid())
-            return false;
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost);
-        FPort = probe.serverPort();
-        probe.close();
-        FQueue = QStringLiteral("dwellguide%1").arg(getpid());
-        for (const char *sub : {"root", "spool/tmp", "cache", "state", "log", "out"})
-            QDir().mkpath(FDir.filePath(QString::fromLatin1(sub)));
-        Out = FDir.filePath(QStringLiteral("out"));
-        for (const char *sub : {"", "root", "spool", "cache", "state", "log", "out"})
-            chmod(FDir.filePath(QString::fromLatin1(sub)).toLocal8Bit().constData(), 0755);
-        chmod(FDir.filePath(QStringLiteral("spool/tmp")).toLocal8Bit().constData(), 01777);
-        const QString root = FDir.filePath(QStringLiteral("root"));
-        Write(root + QStringLiteral("/cupsd.conf"),
-              QStringLiteral("Listen 127.0.0.1:%1\nLogLevel warn\nWebInterface No\nBrowsing Off\nDefaultAuthType None\n"
-                             "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n<Policy default>\n  <Limit All>\n"
-                             "    Order deny,allow\n  </Limit>\n</Policy>\n")
-                  .arg(FPort));
-        Write(root + QStringLiteral("/cups-files.conf"),
-              QStringLiteral("ServerRoot %1\nRequestRoot %2\nTempDir %2/tmp\nCacheDir %3\nStateDir %4\nErrorLog %5/error_log\n")
-                  .arg(root, FDir.filePath(QStringLiteral("spool")), FDir.filePath(QStringLiteral("cache")),
-                       FDir.filePath(QStringLiteral("state")), FDir.filePath(QStringLiteral("log"))));
-        Write(QStringLiteral("/etc/cups/cups-pdf-%1.conf").arg(FQueue), QStringLiteral("Out %1\n").arg(Out));
-        FServer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        FServer.start(QStringLiteral("cupsd"), {QStringLiteral("-F"), QStringLiteral("-c"), root + QStringLiteral("/cupsd.conf"),
-                                                 QStringLiteral("-s"), root + QStringLiteral("/cups-files.conf")});
-        if (!FServer.waitForStarted(5000))
-            return false;
-        Address = "127.0.0.1:" + QByteArray::number(FPort);
-        FSaved = qgetenv("CUPS_SERVER");
-        FSavedSet = qEnvironmentVariableIsSet("CUPS_SERVER");
-        qputenv("CUPS_SERVER", Address); // for the commands below
-        QElapsedTimer waited;
-        waited.start();
-        while (!Run(QStringLiteral("lpadmin"), {"-p", FQueue, "-E", "-v", "cups-pdf:/" + FQueue, "-P",
-                                                 "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd", "-o",
-                                                 "pdftops-renderer-default=pdftocairo"})) {
-            if (waited.elapsed() > 10000)
-                return false;
-            QThread::msleep(50);
-        }
-        return Run(QStringLiteral("lpadmin"), {"-d", FQueue});
-    }
-    bool Run(const QString &program, const QStringList &arguments) const
-    {
-        QProcess p;
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(program, arguments);
-        return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    }
-    QString Queue() const { return FQueue; }
-    QByteArray Address;
-    QString Out;
-
-private:
-    static void Write(const QString &file, const QString &text)
-    {
-        QFile f(file);
-        if (f.open(QIODevice::WriteOnly))
-            f.write(text.toUtf8());
-    }
-    QTemporaryDir FDir;
-    QProcess FServer;
-    quint16 FPort = 0;
-    QString FQueue;
-    QByteArray FSaved;
-    bool FSavedSet = false;
-};
-
 TEST(HelpPrinter, ARealServerTakesTheJobOrSaysWhyNot)
 {
-    TestPrintServer cups;
-    if (!cups.Start())
+    if (!TestPrintServer::Available())
         GTEST_SKIP() << "no print server can be started here (cups, printer-driver-cups-pdf)";
+    TestPrintServer cups;
+    ASSERT_TRUE(cups.Start()) << cups.Log().toStdString();
     ScopedPrintServer server(cups.Address);
     QTextDocument doc(QStringLiteral("A page of help"));
 
@@ -205,7 +117,7 @@ TEST(HelpPrinter, ARealServerTakesTheJobOrSaysWhyNot)
         ASSERT_TRUE(printer.Print(doc, QStringLiteral("Dwellguide")));
         ASSERT_TRUE(finished.wait(30000));
         EXPECT_EQ(finished.at(0).at(0).toString(), QString());
-        EXPECT_EQ(finished.at(0).at(1).toString(), cups.Queue()) << "the printer the page went to";
+        EXPECT_EQ(finished.at(0).at(1).toString(), cups.Queue) << "the printer the page went to";
         QElapsedTimer waited;
         waited.start();
         while (QDir(cups.Out).entryList({QStringLiteral("*.pdf")}, QDir::Files).isEmpty() && waited.elapsed() < 30000)
@@ -216,7 +128,7 @@ TEST(HelpPrinter, ARealServerTakesTheJobOrSaysWhyNot)
     }
 
     // A queue that refuses jobs: the refusal is reported, not hidden.
-    ASSERT_TRUE(cups.Run(QStringLiteral("cupsreject"), {cups.Queue()}));
+    ASSERT_TRUE(cups.Command(QStringLiteral("cupsreject"), {cups.Queue}));
     THelpPrinter printer;
     QSignalSpy finished(&printer, &THelpPrinter::Finished);
     ASSERT_TRUE(printer.Print(doc, QStringLiteral("Dwellguide")));
@@ -224,5 +136,91 @@ TEST(HelpPrinter, ARealServerTakesTheJobOrSaysWhyNot)
     const QString error = finished.at(0).at(0).toString();
     EXPECT_TRUE(error.contains(QStringLiteral("refused"))) << error.toStdString();
 }
+
+// Ticks on the window's thread and keeps the longest time between two ticks: how long the
+// window would have stood still for the user.
+class TWindowThreadWatch {
+public:
+    TWindowThreadWatch()
+    {
+        FTimer.setInterval(10);
+        QObject::connect(&FTimer, &QTimer::timeout, [this] { FLongest = std::max(FLongest, FSince.restart()); });
+        FSince.start();
+        FTimer.start();
+    }
+    qint64 LongestMs() const { return std::max(FLongest, FSince.elapsed()); }
+
+private:
+    QTimer FTimer;
+    QElapsedTimer FSince;
+    qint64 FLongest = 0;
+};
+
+enum TTrouble { tNoPrinter, tDown, tFrozenBeforeTheJob, tFrozenAfterTheCheck, tRejecting };
+
+struct TTroubleCase {
+    const char *Name;
+    TTrouble Trouble;
+    const char *Message; // the start of the error
+};
+
+class HelpPrinterServer : public ::testing::TestWithParam<TTroubleCase> {};
+
+// A server in trouble, whenever the trouble starts: the window's thread never stops for a
+// second, and the error says what is wrong.
+TEST_P(HelpPrinterServer, SaysWhatIsWrongAndNeverHoldsUpTheWindow)
+{
+    const TTroubleCase &c = GetParam();
+    if (!TestPrintServer::Available())
+        GTEST_SKIP() << "no print server can be started here (cups, printer-driver-cups-pdf)";
+    TestPrintServer cups;
+    ASSERT_TRUE(cups.Start(c.Trouble != tNoPrinter)) << cups.Log().toStdString();
+    ScopedPrintServer server(cups.Address);
+    THelpPrinter printer;
+    printer.TimeLimitMs = 5000;
+    switch (c.Trouble) {
+    case tDown:
+        cups.Stop();
+        break;
+    case tFrozenBeforeTheJob:
+        cups.Freeze();
+        break;
+    case tFrozenAfterTheCheck:
+        printer.AfterCheck = [&cups] { cups.Freeze(); };
+        break;
+    case tRejecting:
+        ASSERT_TRUE(cups.Command(QStringLiteral("cupsreject"), {cups.Queue}));
+        break;
+    default:
+        break;
+    }
+    QTextDocument doc(QStringLiteral("A page of help"));
+    QSignalSpy finished(&printer, &THelpPrinter::Finished);
+    TWindowThreadWatch watch;
+    QElapsedTimer took;
+    took.start();
+    ASSERT_TRUE(printer.Print(doc, QStringLiteral("Dwellguide")));
+    ASSERT_TRUE(finished.wait(30000));
+    std::printf("[ MEASURED ] %s: outcome after %lld ms, window thread still for at most %lld ms\n", c.Name,
+                took.elapsed(), watch.LongestMs());
+    EXPECT_LT(watch.LongestMs(), 1000) << "the window stood still";
+    const QString error = finished.at(0).at(0).toString();
+    EXPECT_TRUE(error.startsWith(QString::fromUtf8(c.Message))) << error.toStdString();
+    if (c.Trouble == tFrozenAfterTheCheck) {
+        // The server wakes up: what the user was told did not print must not print now.
+        cups.Thaw();
+        EXPECT_FALSE(QTest::qWaitFor([&] { return cups.JobsTaken() > 0; }, 5000)) << "printed after all";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Printing, HelpPrinterServer,
+    ::testing::Values(
+        TTroubleCase{"NoPrinter", tNoPrinter, "The page cannot be printed: no printer is set up as the default printer."},
+        TTroubleCase{"Down", tDown, "The page cannot be printed: the print server cannot be reached"},
+        TTroubleCase{"FrozenBeforeTheJob", tFrozenBeforeTheJob, "The page cannot be printed: the print server does not answer."},
+        TTroubleCase{"FrozenAfterTheCheck", tFrozenAfterTheCheck, "The page cannot be printed: the print server does not answer."},
+        TTroubleCase{"Rejecting", tRejecting, "The page could not be printed: the printer \""}),
+    [](const auto &info) { return std::string(info.param.Name); });
 
 } // namespace
