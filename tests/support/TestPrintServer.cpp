@@ -98,16 +98,13 @@ bool TestPrintServer::Start(bool withQueue)
     // cups-pdf reads its queue's settings from the system's folder only.
     Write(ConfigOfQueue(), QStringLiteral("Out %1\n").arg(Out));
 
-    FServer.setProgram(QStringLiteral("cupsd"));
-    FServer.setArguments({QStringLiteral("-F"), QStringLiteral("-c"), root + QStringLiteral("/cupsd.conf"),
-                          QStringLiteral("-s"), root + QStringLiteral("/cups-files.conf")});
-    FServer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // A test that dies while the server is frozen must not leave a stopped server behind.
-    FServer.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
-    FServer.start();
-    if (!FServer.waitForStarted(5000))
+    if (!FServer.Start(QStringLiteral("cupsd"),
+                       {QStringLiteral("-F"), QStringLiteral("-c"), root + QStringLiteral("/cupsd.conf"),
+                        QStringLiteral("-s"), root + QStringLiteral("/cups-files.conf")},
+                       true))
         return false;
-    FPid = FServer.processId();
+    FPid = FServer.Pid();
     Address = "127.0.0.1:" + QByteArray::number(FPort);
     FSaved = qgetenv("CUPS_SERVER");
     FSavedSet = qEnvironmentVariableIsSet("CUPS_SERVER");
@@ -118,10 +115,9 @@ bool TestPrintServer::Start(bool withQueue)
     if (!withQueue)
         return WaitFor(
             [] {
-                QProcess p;
-                p.start(QStringLiteral("lpstat"), {QStringLiteral("-r")});
-                p.waitForFinished(5000);
-                return p.readAllStandardOutput().startsWith("scheduler is running");
+                QByteArray output;
+                SpawnedProcess::Run(QStringLiteral("lpstat"), {QStringLiteral("-r")}, 5000, &output);
+                return output.startsWith("scheduler is running");
             },
             10000);
     // Up when the queue can be added.
@@ -139,13 +135,10 @@ bool TestPrintServer::Start(bool withQueue)
 
 void TestPrintServer::Stop()
 {
-    if (FServer.state() == QProcess::NotRunning)
+    if (!FServer.Running())
         return;
     Thaw();
-    kill(pid_t(FServer.processId()), SIGTERM);
-    if (!FServer.waitForFinished(5000))
-        FServer.kill();
-    FServer.waitForFinished(2000);
+    FServer.Kill(SIGTERM);
     FPid = 0;
 }
 
@@ -165,26 +158,22 @@ void TestPrintServer::Thaw()
 
 bool TestPrintServer::Command(const QString &program, const QStringList &arguments) const
 {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(program, arguments);
-    return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    return SpawnedProcess::Run(program, arguments);
 }
 
 bool TestPrintServer::Idle() const
 {
-    QProcess p;
-    p.start(QStringLiteral("lpstat"), {QStringLiteral("-o"), Queue});
-    p.waitForFinished(5000);
-    return p.exitCode() == 0 && p.readAllStandardOutput().trimmed().isEmpty();
+    QByteArray output;
+    return SpawnedProcess::Run(QStringLiteral("lpstat"), {QStringLiteral("-o"), Queue}, 5000, &output)
+        && output.trimmed().isEmpty();
 }
 
 int TestPrintServer::JobsTaken() const
 {
-    QProcess p;
-    p.start(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o"), Queue});
-    p.waitForFinished(5000);
-    const QByteArray lines = p.readAllStandardOutput().trimmed();
+    QByteArray output;
+    SpawnedProcess::Run(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o"), Queue},
+                        5000, &output);
+    const QByteArray lines = output.trimmed();
     return lines.isEmpty() ? 0 : int(lines.count('\n')) + 1;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "SpawnedProcess.h"
+
 #include <QByteArray>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -50,7 +51,7 @@ private:
     static void Write(const QString &file, const QString &text);
 
     QTemporaryDir FFolder;
-    QProcess FServer;
+    SpawnedProcess FServer;
     quint16 FPort = 0;
     std::atomic<bool> FFrozen{false};
     qint64 FPid = 0;

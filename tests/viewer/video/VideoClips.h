@@ -4,13 +4,19 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <cstring>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <vector>
+
+extern char **environ;
 
 // Small AVI clips made with the ffmpeg tool, once per test program and kept in one temporary
 // folder. Every clip runs at 10 pictures a second: its first half shows red on the left and
@@ -52,12 +58,9 @@ public:
         args << QStringLiteral("-c:v") << codec << QStringLiteral("-q:v") << QStringLiteral("3");
         const QString path = Folder().filePath(name);
         args << path;
-        QProcess ffmpeg;
-        ffmpeg.start(QStringLiteral("ffmpeg"), args);
-        const bool ok = ffmpeg.waitForFinished(60000) && ffmpeg.exitStatus() == QProcess::NormalExit
-            && ffmpeg.exitCode() == 0 && QFile::exists(path);
-        EXPECT_TRUE(ok) << "ffmpeg could not make " << name.toStdString() << ": "
-                        << ffmpeg.readAllStandardError().toStdString();
+        QString errors;
+        const bool ok = RunFfmpeg(args, errors) && QFile::exists(path);
+        EXPECT_TRUE(ok) << "ffmpeg could not make " << name.toStdString() << ": " << errors.toStdString();
         made[name] = ok ? path : QString();
         return made[name];
     }
@@ -70,6 +73,33 @@ public:
         EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(data);
         return path;
+    }
+
+    // Runs ffmpeg to its end. Started with posix_spawn rather than QProcess: the thread
+    // checker's runtime cannot follow the clone() that QProcess starts children with, and the
+    // video tests are the ones it checks.
+    static bool RunFfmpeg(const QStringList &args, QString &errors)
+    {
+        const QString log = Folder().filePath(QStringLiteral("ffmpeg.log"));
+        std::vector<QByteArray> words{QByteArrayLiteral("ffmpeg")};
+        for (const QString &arg : args)
+            words.push_back(arg.toLocal8Bit());
+        std::vector<char *> argv;
+        for (QByteArray &word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, QFile::encodeName(log).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = 0;
+        const int started = posix_spawnp(&pid, "ffmpeg", &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        int status = 0;
+        const bool ran = started == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        errors = QString::fromLocal8Bit(Read(log));
+        if (started != 0)
+            errors = QStringLiteral("ffmpeg could not be started: ") + QString::fromLocal8Bit(strerror(started));
+        return ran;
     }
 
     static QByteArray Read(const QString &path)

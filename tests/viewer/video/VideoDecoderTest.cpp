@@ -205,10 +205,13 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"SoundOnly",
                    [] {
                        const QString wav = VideoClips::Folder().filePath(QStringLiteral("tone.avi"));
-                       QProcess::execute(QStringLiteral("ffmpeg"),
-                                         {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
-                                          QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                                          QStringLiteral("sine=duration=0.5"), QStringLiteral("-f"), QStringLiteral("wav"), wav});
+                       QString errors;
+                       EXPECT_TRUE(VideoClips::RunFfmpeg({QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
+                                                          QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                                          QStringLiteral("sine=duration=0.5"), QStringLiteral("-f"),
+                                                          QStringLiteral("wav"), wav},
+                                                         errors))
+                           << errors.toStdString();
                        return wav;
                    },
                    "no pictures"}),
