@@ -22,6 +22,7 @@
 #include <QTextEdit>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -121,6 +122,22 @@ TfmHelpView::TfmHelpView(QWidget *parent) : QFrame(parent)
     FrameResize();
 }
 
+bool TfmHelpView::DeferredWhileHidden()
+{
+    FFitPending = FFitPending || !isVisible();
+    return !isVisible();
+}
+
+void TfmHelpView::showEvent(QShowEvent *event)
+{
+    QFrame::showEvent(event);
+    // Now the children have their real sizes.
+    if (std::exchange(FFitPending, false)) {
+        FitTitle();
+        FitPageHeight();
+    }
+}
+
 void TfmHelpView::resizeEvent(QResizeEvent *event)
 {
     QFrame::resizeEvent(event);
@@ -132,6 +149,8 @@ void TfmHelpView::resizeEvent(QResizeEvent *event)
 // long, as on 800 x 600, the path goes on in a second line, smaller again if need be.
 void TfmHelpView::FitTitle()
 {
+    if (DeferredWhileHidden())
+        return;
     lblTitle->setWordWrap(false);
     QFont font = lblTitle->font();
     // Both ways: fonts differ in height as much as in width from one desktop to the next.
@@ -176,8 +195,13 @@ void TfmHelpView::FrameResize()
 
 void TfmHelpView::FitPageHeight()
 {
+    if (DeferredWhileHidden())
+        return;
     QTextDocument *doc = RxRichEdit->document();
-    doc->setTextWidth(RxRichEdit->viewport()->width());
+    // Setting the width lays the whole page out again, even where the width is the same.
+    const qreal width = RxRichEdit->viewport()->width();
+    if (doc->textWidth() != width)
+        doc->setTextWidth(width);
     FitPictures(doc);
     FitTables(doc);
     const int laidOut = int(std::ceil(doc->documentLayout()->documentSize().height()));
@@ -265,7 +289,9 @@ void TfmHelpView::FitTables(QTextDocument *doc)
             }
             format.setColumnWidthConstraints(widths);
             format.setLeftMargin(writtenMargin * scale);
-            table->setFormat(format);
+            // A new format lays the table out again, even the same format.
+            if (format != table->format())
+                table->setFormat(format);
             const qreal right = doc->documentLayout()->frameBoundingRect(table).right() - doc->documentMargin();
             if (right <= page || scale < 0.05)
                 break;

@@ -58,10 +58,15 @@ public:
     QLineEdit *Edit1;
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void FrameResize();
+    // The title and the page are fitted to the width the user sees: a hidden view's children
+    // have no real size yet, and fitting costs as much as showing. True, and the fitting left
+    // for the view's showing, where the view is hidden.
+    bool DeferredWhileHidden();
     void FitTitle();
     // The page is as tall as its laid-out document, and never shorter than 3000 pixels.
     void FitPageHeight();
@@ -73,4 +78,5 @@ private:
     void MoveTo(THelpText *Text);
 
     THelpText *FHelpText = nullptr;
+    bool FFitPending = false;  // fitting left for the view's showing
 };
