@@ -14,7 +14,10 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QResizeEvent>
+#include <QTimer>
+#include <QWindow>
 #include <algorithm>
+#include <utility>
 
 TfrmMain *frmMain = nullptr;
 
@@ -226,6 +229,26 @@ void TfrmMain::FormCreate()
     ECDrawPad->Raster = Options ? Options->RasterWidth : kDefaultRaster;
     ECDrawPad->SetOnPictureChange([this](QObject *s) { RefreshStatus(s); });
     RefreshStatus();
+}
+
+void TfrmMain::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (AfterFirstPicture && windowHandle())
+        windowHandle()->installEventFilter(this);
+}
+
+bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        windowHandle()->removeEventFilter(this);
+        // Queued: the expose paints the window and sends the picture to the screen first.
+        QTimer::singleShot(0, this, [this] {
+            if (const auto after = std::exchange(AfterFirstPicture, nullptr))
+                after();
+        });
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TfrmMain::resizeEvent(QResizeEvent *event)

@@ -88,6 +88,9 @@ public:
     // Starts the help viewer; the help launch by default, replaceable so that nothing is
     // started where no viewer is wanted.
     std::function<void(const QString &topic)> HelpStarter;
+    // Runs once, when the window's first picture has been sent to the screen: what is made then
+    // (the windows shown later) does not keep the user waiting for it.
+    std::function<void()> AfterFirstPicture;
 
     QFrame *panMenu;
     TECCenteredImage *ECIMenu;
@@ -116,7 +119,9 @@ public:
     const QImage &BackcolorPicture() const { return FBackcolor; }
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormCreate();

@@ -1,6 +1,7 @@
 // Start of the paint program: the dwell detector, the settings, then the windows in their
-// fixed order; the main window comes first and stays until the program ends. A picture named
-// on the command line (the file manager's "Open with") is opened as the menu's Open would.
+// fixed order; the main window comes first and stays until the program ends, the others follow
+// once its first picture is on the screen. A picture named on the command line (the file
+// manager's "Open with") is opened as the menu's Open would.
 #include "TCommandLine.h"
 #include "TControlUnit.h"
 #include "TLanguage.h"
@@ -77,16 +78,25 @@ int main(int argc, char **argv)
     }
 
     frmMain = new TfrmMain();
-    frmNumber = new TfrmNumber();
-    frmColor = new TfrmColor();
-    frmTools = new TfrmTools();
-    frmMenu = new TfrmMenu();
-    frmOptions = new TfrmOptions();
-    OpenFileListForm1 = new TOpenFileListForm1();
-    OpenForm = new TOpenForm();
-    SaveFileListForm1 = new TSaveFileListForm1();
-    SaveForm = new TSaveForm();
-    frmMain->OpenDocumentMenu = [](TECDrawPad *pad) { frmMenu->Execute(pad); };
+    const auto makeOtherWindows = [] {
+        frmNumber = new TfrmNumber();
+        frmColor = new TfrmColor();
+        frmTools = new TfrmTools();
+        frmMenu = new TfrmMenu();
+        frmOptions = new TfrmOptions();
+        OpenFileListForm1 = new TOpenFileListForm1();
+        OpenForm = new TOpenForm();
+        SaveFileListForm1 = new TSaveFileListForm1();
+        SaveForm = new TSaveForm();
+        frmMain->OpenDocumentMenu = [](TECDrawPad *pad) { frmMenu->Execute(pad); };
+    };
+    // The user waits for the main window's first picture: the others are made once it is on the
+    // screen, and no dwell can end before they are there. With a picture to open they are made
+    // at once, as it is opened through the menu window at the first turn of the event loop.
+    if (pictures.isEmpty())
+        frmMain->AfterFirstPicture = makeOtherWindows;
+    else
+        makeOtherWindows();
 
     // Without a window manager a maximise request changes nothing: cover the screen.
     frmMain->setGeometry(frmMain->screen()->geometry());

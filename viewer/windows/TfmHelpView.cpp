@@ -69,6 +69,8 @@ TfmHelpView::TfmHelpView(QWidget *parent) : QFrame(parent)
     RxRichEdit->setFrameShape(QFrame::NoFrame);
     RxRichEdit->setGeometry(PageLeft, 0, 100, MinPageHeight);
     RxRichEdit->setAccessibleName(tr("Page"));
+    // The page is only read: no undo history.
+    RxRichEdit->setUndoRedoEnabled(false);
 
     panTop = WhitePanel(this);
     lblTitle = new QLabel(panTop);
@@ -215,7 +217,45 @@ namespace {
 constexpr int kWrittenWidths = QTextFormat::UserProperty + 1;
 constexpr int kWrittenMargin = QTextFormat::UserProperty + 2;
 
+// The table's format with the column widths and left margin it was written with, scaled by
+// `scale`; the written ones are kept in it.
+QTextTableFormat ScaledTable(QTextTableFormat format, qreal scale)
+{
+    if (!format.hasProperty(kWrittenWidths)) {
+        QVariantList written;
+        for (const QTextLength &l : format.columnWidthConstraints())
+            written << l.rawValue() << int(l.type());
+        format.setProperty(kWrittenWidths, written);
+        format.setProperty(kWrittenMargin, format.leftMargin());
+    }
+    const QVariantList written = format.property(kWrittenWidths).toList();
+    QList<QTextLength> widths;
+    for (int i = 0; i + 1 < written.size(); i += 2) {
+        const auto type = QTextLength::Type(written[i + 1].toInt());
+        const qreal value = written[i].toDouble();
+        widths << QTextLength(type, type == QTextLength::FixedLength ? std::max<qreal>(8, value * scale) : value);
+    }
+    format.setColumnWidthConstraints(widths);
+    format.setLeftMargin(format.doubleProperty(kWrittenMargin) * scale);
+    return format;
+}
+
 } // namespace
+
+void TfmHelpView::RememberWrittenWidths(QTextDocument *doc)
+{
+    // One change: each table's would otherwise lay out the rest of the page again.
+    QTextCursor edit(doc);
+    edit.beginEditBlock();
+    for (QTextFrame *frame : doc->rootFrame()->childFrames()) {
+        if (auto *table = qobject_cast<QTextTable *>(frame)) {
+            const QTextTableFormat format = ScaledTable(table->format(), 1);
+            if (format != table->format())
+                table->setFormat(format);
+        }
+    }
+    edit.endEditBlock();
+}
 
 void TfmHelpView::FitPictures(QTextDocument *doc)
 {
@@ -267,28 +307,11 @@ void TfmHelpView::FitTables(QTextDocument *doc)
         auto *table = qobject_cast<QTextTable *>(frame);
         if (!table)
             continue;
-        QTextTableFormat format = table->format();
-        if (!format.hasProperty(kWrittenWidths)) {
-            QVariantList written;
-            for (const QTextLength &l : format.columnWidthConstraints())
-                written << l.rawValue() << int(l.type());
-            format.setProperty(kWrittenWidths, written);
-            format.setProperty(kWrittenMargin, format.leftMargin());
-        }
-        const QVariantList written = format.property(kWrittenWidths).toList();
-        const qreal writtenMargin = format.doubleProperty(kWrittenMargin);
         // Scaled to the page, then checked against the laid-out table: borders, spacing and
         // padding take their room whatever the columns' widths.
         qreal scale = 1;
         for (int pass = 0; pass < 6; ++pass) {
-            QList<QTextLength> widths;
-            for (int i = 0; i + 1 < written.size(); i += 2) {
-                const auto type = QTextLength::Type(written[i + 1].toInt());
-                const qreal value = written[i].toDouble();
-                widths << QTextLength(type, type == QTextLength::FixedLength ? std::max<qreal>(8, value * scale) : value);
-            }
-            format.setColumnWidthConstraints(widths);
-            format.setLeftMargin(writtenMargin * scale);
+            const QTextTableFormat format = ScaledTable(table->format(), scale);
             // A new format lays the table out again, even the same format.
             if (format != table->format())
                 table->setFormat(format);
@@ -355,6 +378,7 @@ void TfmHelpView::ShowPage(THelpText *Text)
                                                                      : tr("The file does not exist.")));
     } else {
         TRtfImporter::Import(file.readAll(), *doc);
+        RememberWrittenWidths(doc);
     }
     FitPageHeight();
     SetPageTop(100);

@@ -70,6 +70,9 @@ private:
     void FitTitle();
     // The page is as tall as its laid-out document, and never shorter than 3000 pixels.
     void FitPageHeight();
+    // Keeps the widths the page's tables were written with, which FitTables goes back to, before
+    // the page is first laid out; FitTables then changes only tables that do not fit.
+    static void RememberWrittenWidths(QTextDocument *doc);
     // Narrows tables written wider than the page, in proportion, and widens them back up to
     // their written widths where the page allows.
     static void FitTables(QTextDocument *doc);
