@@ -231,9 +231,16 @@ void TfrmMain::FormCreate()
     RefreshStatus();
 }
 
+bool TfrmMain::FitsCaptionsNow() const
+{
+    return isVisible();
+}
+
 void TfrmMain::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // The captions are fitted at the size the window is shown at.
+    FormResize();
     if (AfterFirstPicture && windowHandle())
         windowHandle()->installEventFilter(this);
 }
@@ -280,11 +287,13 @@ void TfrmMain::FormResize()
     Label2->adjustSize();
     imBackcolor->setGeometry(Within(l.imBackcolor, l.panBottom));
     lblStatus->setGeometry(Within(l.lblStatus, l.panBottom));
-    ButtonLook::FitCaption(lblStatus, kFontPixels);
     ECBHelp->setGeometry(Within(l.ECBHelp, l.panBottom));
     ECBSketch->setGeometry(Within(l.ECBWatch, l.panMenu));
-    for (TECButton *b : {ECBWatch, ECBHold})
-        ButtonLook::FitCaption(b, kFontPixels);
+    if (FitsCaptionsNow()) {
+        ButtonLook::FitCaption(lblStatus, kFontPixels);
+        for (TECButton *b : {ECBWatch, ECBHold})
+            ButtonLook::FitCaption(b, kFontPixels);
+    }
 
     const struct {
         TECButton *button;
@@ -373,7 +382,8 @@ void TfrmMain::RefreshStatus(QObject *)
     FNotice.clear();
     lblStatus->setText(info.StatusText());
     // On a narrow screen a long status takes a smaller size rather than losing its end.
-    ButtonLook::FitCaption(lblStatus, kFontPixels);
+    if (FitsCaptionsNow())
+        ButtonLook::FitCaption(lblStatus, kFontPixels);
     DrawSwatch(FForecolor, imForecolor, info.Pen->Color);
     DrawSwatch(FBackcolor, imBackcolor, info.Brush->Color, info.Brush->Style == bsClear);
     imForecolor->setAccessibleName(tr("Edge colour: ") + ColourName(info.Pen->Color));

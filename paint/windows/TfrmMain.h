@@ -126,6 +126,10 @@ protected:
 private:
     void FormCreate();
     void FormResize();
+    // Whether the captions are fitted now. A window not shown yet has the design's size, not
+    // the screen's, and every size of letters tried on the way down costs a font of its own:
+    // they are fitted when the window is shown.
+    bool FitsCaptionsNow() const;
     // Draws a swatch as the image control's canvas would: filled with `color` inside a
     // one-pixel black frame; a transparent one with a checkerboard of white and grey.
     static void DrawSwatch(QImage &picture, QLabel *target, TColor color, bool transparent = false);

@@ -3,6 +3,7 @@
 // once its first picture is on the screen. A picture named on the command line (the file
 // manager's "Open with") is opened as the menu's Open would.
 #include "TCommandLine.h"
+#include "TFontDatabaseLoader.h"
 #include "TControlUnit.h"
 #include "TLanguage.h"
 #include "TOptions.h"
@@ -55,6 +56,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "xcb");
 
     QApplication app(argc, argv);
+    const TFontDatabaseLoader fonts;
     QApplication::setApplicationName(QStringLiteral("Dwellpaint"));
     QIcon icon(QStringLiteral(":/icons/dwellpaint.png"));
     icon.addFile(QStringLiteral(":/icons/dwellpaint_48.png"));

@@ -2,6 +2,7 @@
 // here; the viewer never writes them), then the main window, which loads the help content file
 // named on the command line, and the chooser; the video player is loaded with the first video.
 #include "TCommandLine.h"
+#include "TFontDatabaseLoader.h"
 #include "TControlUnit.h"
 #include "THelpFile.h"
 #include "TLanguage.h"
@@ -45,6 +46,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "xcb");
 
     QApplication app(argc, argv);
+    const TFontDatabaseLoader fonts;
     QApplication::setApplicationName(QStringLiteral("Dwellguide"));
     QIcon icon(QStringLiteral(":/icons/dwellguide.png"));
     icon.addFile(QStringLiteral(":/icons/dwellguide_48.png"));
