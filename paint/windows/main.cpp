@@ -19,6 +19,7 @@
 #include "TfrmTools.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QFileInfo>
 #include <QIcon>
 #include <QScreen>
@@ -55,8 +56,11 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");
 
+    // Reading the font configuration needs no application object: it starts before it.
+    TFontDatabaseLoader fonts;
     QApplication app(argc, argv);
-    const TFontDatabaseLoader fonts;
+    fonts.ApplicationMade();
+    const auto joinFonts = qScopeGuard([&fonts] { fonts.Join(); });
     QApplication::setApplicationName(QStringLiteral("Dwellpaint"));
     QIcon icon(QStringLiteral(":/icons/dwellpaint.png"));
     icon.addFile(QStringLiteral(":/icons/dwellpaint_48.png"));

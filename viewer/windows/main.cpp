@@ -13,6 +13,7 @@
 #include "TfrmMain.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QIcon>
 #include <QScreen>
 
@@ -45,8 +46,11 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");
 
+    // Reading the font configuration needs no application object: it starts before it.
+    TFontDatabaseLoader fonts;
     QApplication app(argc, argv);
-    const TFontDatabaseLoader fonts;
+    fonts.ApplicationMade();
+    const auto joinFonts = qScopeGuard([&fonts] { fonts.Join(); });
     QApplication::setApplicationName(QStringLiteral("Dwellguide"));
     QIcon icon(QStringLiteral(":/icons/dwellguide.png"));
     icon.addFile(QStringLiteral(":/icons/dwellguide_48.png"));
