@@ -84,10 +84,13 @@ int main(int argc, char **argv)
     }
 
     frmMain = new TfrmMain();
+    // The palette sets its pictures' dwell cursors as it is made, and each one nudges the pointer
+    // where it is: made while the user looks on, the nudges' echoes would swallow the user's
+    // first move. It is made before the main window is shown, as the main window's own are.
+    frmTools = new TfrmTools();
     const auto makeOtherWindows = [] {
         frmNumber = new TfrmNumber();
         frmColor = new TfrmColor();
-        frmTools = new TfrmTools();
         frmMenu = new TfrmMenu();
         frmOptions = new TfrmOptions();
         OpenFileListForm1 = new TOpenFileListForm1();
