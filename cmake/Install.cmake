@@ -41,9 +41,8 @@ add_custom_target(dwellhelp ALL DEPENDS ${DWELL_HELP_COPIES})
 
 # --- install ---------------------------------------------------------------------------------
 install(TARGETS dwellpaint dwellguide RUNTIME DESTINATION ${DWELL_INSTALL_PROGRAM_DIR})
-# Dwellguide's video player, loaded from beside it on the first video, and both programs'
-# printing, loaded on the first print.
-install(TARGETS dwellguide-video dwellguide-print dwellpaint-print LIBRARY DESTINATION ${DWELL_INSTALL_PROGRAM_DIR}/modules)
+# Dwellguide's video player, loaded from beside it on the first video.
+install(TARGETS dwellguide-video LIBRARY DESTINATION ${DWELL_INSTALL_PROGRAM_DIR}/modules)
 install(FILES ${DWELL_HELP_FILES} DESTINATION ${DWELL_INSTALL_PROGRAM_DIR}/help)
 install(FILES ${DWELL_HELP_FILES_DE} DESTINATION ${DWELL_INSTALL_PROGRAM_DIR}/help/de)
 install(FILES ${DWELL_WELCOME_PAGES} DESTINATION ${DWELL_INSTALL_PROGRAM_DIR})

@@ -177,7 +177,7 @@
 <context>
     <name>THelpPrinter</name>
     <message>
-        <location filename="../viewer/windows/THelpPrintJob.cpp" line="+23"/>
+        <location filename="../viewer/windows/THelpPrinter.cpp" line="+35"/>
         <source>The page cannot be printed: the print server cannot be reached (%1).</source>
         <translation>Die Seite kann nicht gedruckt werden: Der Druckserver ist nicht erreichbar (%1).</translation>
     </message>
@@ -197,12 +197,7 @@
         <translation>Die Seite wurde nicht gedruckt: Der Drucker „%1“ hat den Auftrag abgelehnt (%2).</translation>
     </message>
     <message>
-        <location filename="../viewer/windows/THelpPrinter.cpp" line="+42"/>
-        <source>The page cannot be printed: printing could not be loaded (%1).</source>
-        <translation>Die Seite kann nicht gedruckt werden: Das Drucken konnte nicht geladen werden (%1).</translation>
-    </message>
-    <message>
-        <location line="+38"/>
+        <location line="+50"/>
         <source>The page cannot be printed: the print server does not answer.</source>
         <translation>Die Seite kann nicht gedruckt werden: Der Druckserver antwortet nicht.</translation>
     </message>
@@ -210,7 +205,7 @@
 <context>
     <name>TKbrd</name>
     <message>
-        <location filename="../toolkit/TKbrd.cpp" line="+110"/>
+        <location filename="../toolkit/TKbrd.cpp" line="+111"/>
         <source>Backspace</source>
         <translation>Rücktaste</translation>
     </message>
@@ -451,16 +446,6 @@
     </message>
 </context>
 <context>
-    <name>TPrintModule</name>
-    <message>
-        <location filename="../paint/windows/TPrintModule.cpp" line="+26"/>
-        <source>Printing could not be loaded:
-%1</source>
-        <translation>Das Drucken konnte nicht geladen werden:
-%1</translation>
-    </message>
-</context>
-<context>
     <name>TSaveFileListForm1</name>
     <message>
         <location filename="../paint/windows/TSaveFileListForm1.cpp" line="+13"/>
@@ -681,13 +666,13 @@
 <context>
     <name>TfmHelpView</name>
     <message>
-        <location filename="../viewer/windows/TfmHelpView.cpp" line="+61"/>
+        <location filename="../viewer/windows/TfmHelpView.cpp" line="+60"/>
         <location line="+10"/>
         <source>Page</source>
         <translation>Seite</translation>
     </message>
     <message>
-        <location line="+30"/>
+        <location line="+28"/>
         <source>play video</source>
         <translation>Zum Video</translation>
     </message>
@@ -712,7 +697,7 @@
         <translation>Nächste Seite</translation>
     </message>
     <message>
-        <location line="+257"/>
+        <location line="+211"/>
         <source>Cannot open the page of &quot;%1&quot;: it names no page file.</source>
         <translation>Die Seite zu „%1“ kann nicht geöffnet werden: Es ist keine Seitendatei angegeben.</translation>
     </message>
@@ -771,7 +756,7 @@
 <context>
     <name>TfrmMain</name>
     <message>
-        <location filename="../paint/windows/TfrmMain.cpp" line="+78"/>
+        <location filename="../paint/windows/TfrmMain.cpp" line="+75"/>
         <source>Picture</source>
         <translation>Bild</translation>
     </message>
@@ -836,7 +821,7 @@
         <translation>Nach rechts blättern</translation>
     </message>
     <message>
-        <location line="+249"/>
+        <location line="+219"/>
         <source>Edge colour: </source>
         <translation>Randfarbe: </translation>
     </message>
@@ -881,7 +866,7 @@
         <translation>Willkommen bei Dwellguide</translation>
     </message>
     <message>
-        <location line="+81"/>
+        <location line="+79"/>
         <source>The page before is still being sent to the printer.</source>
         <translation>Die vorige Seite wird noch an den Drucker gesendet.</translation>
     </message>
@@ -1377,7 +1362,7 @@
 <context>
     <name>main</name>
     <message>
-        <location filename="../paint/windows/main.cpp" line="+30"/>
+        <location filename="../paint/windows/main.cpp" line="+28"/>
         <source>Usage: dwellpaint [PICTURE]
 A paint program operated by dwelling: every control fires when the pointer rests on it.
 
@@ -1401,7 +1386,7 @@ wenn der Programmordner nicht beschreibbar ist.
 </translation>
     </message>
     <message>
-        <location line="+45"/>
+        <location line="+44"/>
         <source>only one picture can be opened</source>
         <translation>es kann nur ein Bild geöffnet werden</translation>
     </message>
@@ -1416,7 +1401,7 @@ wenn der Programmordner nicht beschreibbar ist.
         <translation>Mehr dazu mit „dwellpaint --help“.</translation>
     </message>
     <message>
-        <location filename="../viewer/windows/main.cpp" line="+21"/>
+        <location filename="../viewer/windows/main.cpp" line="+20"/>
         <source>Usage: dwellguide [CONTENTFILE [TOPIC]]
 The help viewer of Dwellpaint, operated by dwelling.
 

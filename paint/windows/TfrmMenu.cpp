@@ -10,7 +10,7 @@
 #include "TOpenForm.h"
 #include "TOptions.h"
 #include "TPictureFile.h"
-#include "TPrintModule.h"
+#include "TPrintJob.h"
 #include "TRecentFolder.h"
 #include "TSaveForm.h"
 #include "TfrmMain.h"
@@ -60,7 +60,7 @@ TfrmMenu::TfrmMenu(QWidget *parent) : QDialog(parent, Qt::Tool)
             frmOptions->Execute();
     };
     PrintPicture = [](const QImage &picture, double factor, QString &printer) {
-        return TPrintModule::Print(picture, factor, &printer);
+        return TPrintJob::Print(picture, factor, &printer);
     };
     ShowNotice = [](const QString &text) {
         if (frmMain)

@@ -290,12 +290,8 @@ protected:
     {
         const QString program = folder.filePath(QStringLiteral("dwellpaint"));
         if (!QFile::exists(program)) {
-            const QString built = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/");
-            ASSERT_TRUE(QFile::copy(built + QStringLiteral("dwellpaint"), program));
-            // Printing, which it loads on the first print, lies beside it.
-            ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("modules")));
-            ASSERT_TRUE(QFile::copy(built + QStringLiteral("modules/dwellpaint-print.so"),
-                                    folder.filePath(QStringLiteral("modules/dwellpaint-print.so"))));
+            ASSERT_TRUE(
+                QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/dwellpaint"), program));
         }
         ini = folder.filePath(QStringLiteral("Dwellpaint.ini"));
         QFile file(ini);

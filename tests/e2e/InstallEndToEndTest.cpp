@@ -143,8 +143,7 @@ protected:
 
 TEST_F(InstalledPrograms, LayOutOneProgramFolderWithDesktopEntriesAndIcons)
 {
-    for (const char *file : {"dwellpaint", "dwellguide", "modules/dwellguide-video.so", "modules/dwellguide-print.so",
-                             "modules/dwellpaint-print.so", "welcome.rtf", "help/englisch.txt",
+    for (const char *file : {"dwellpaint", "dwellguide", "modules/dwellguide-video.so", "welcome.rtf", "help/englisch.txt",
                              "help/main_window.rtf", "welcome_de.rtf", "help/deutsch.txt", "help/de/main_window.rtf",
                              "help/de/saving.avi"})
         EXPECT_TRUE(QFileInfo(programDir + QLatin1Char('/') + QLatin1String(file)).isFile()) << file;

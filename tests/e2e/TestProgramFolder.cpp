@@ -28,15 +28,12 @@ bool TestProgramFolder::AddProgram(const QString &source, const QString &name)
 
 bool TestProgramFolder::AddBuiltProgram(const QString &name)
 {
-    // Its modules lie beside it: both programs' printing, the help viewer's video player.
-    QStringList modules = {name + QStringLiteral("-print.so")};
-    if (name == QLatin1String("dwellguide"))
-        modules << QStringLiteral("dwellguide-video.so");
-    if (!QDir(Path()).mkpath(QStringLiteral("modules")))
+    // The help viewer's video player lies beside it.
+    if (name == QLatin1String("dwellguide") &&
+        !(QDir(Path()).mkpath(QStringLiteral("modules")) &&
+          AddProgram(BuildPrograms() + QStringLiteral("/modules/dwellguide-video.so"),
+                     QStringLiteral("modules/dwellguide-video.so"))))
         return false;
-    for (const QString &module : modules)
-        if (!AddProgram(BuildPrograms() + QStringLiteral("/modules/") + module, QStringLiteral("modules/") + module))
-            return false;
     return AddProgram(BuildPrograms() + QLatin1Char('/') + name, name);
 }
 

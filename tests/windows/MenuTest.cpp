@@ -5,7 +5,6 @@
 #include "TECButton.h"
 #include "TECDrawPad.h"
 #include "TPrintJob.h"
-#include "TPrintModule.h"
 #include "TfrmMenu.h"
 
 #include <QFileInfo>
@@ -584,19 +583,6 @@ TEST_F(Menu, FailedPrintIsShownAsAnError)
     EXPECT_EQ(asked[1], printError);
     EXPECT_EQ(askedKinds[1].Kind, mkError);
     EXPECT_TRUE(notices.isEmpty());
-}
-
-// Printing is loaded with the first print; where it cannot be, that is the failure the user is
-// told of, and a later print tries again.
-TEST(PrintModule, AModuleThatCannotBeLoadedIsReportedAsThePrintsFailure)
-{
-    ASSERT_FALSE(QFileInfo::exists(TPrintModule::ModulePath())) << "the tests' folder holds no printing module";
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        QString printer;
-        const QString error = TPrintModule::Print(QImage(8, 8, QImage::Format_RGB32), 4.0, &printer);
-        EXPECT_TRUE(error.startsWith(QStringLiteral("Printing could not be loaded:\n"))) << error.toStdString();
-        EXPECT_TRUE(printer.isEmpty());
-    }
 }
 
 TEST_F(Menu, UndoIsEnabledExactlyWhenThereIsAStep)

@@ -35,7 +35,6 @@ const TMessage kMessages[] = {
     {"TPrintJob", "The default printer \"%1\" is stopped."},
     {"TPrintJob", "The default printer \"%1\" does not accept jobs."},
     {"TPrintJob", "The printer \"%1\" cannot be used."},
-    {"TPrintModule", "Printing could not be loaded:\n%1"},
     {"TfrmOptions", "The settings file cannot be written: the new values last only until Dwellpaint ends."},
     {"TfrmOptions", "The new language is used from the next start of Dwellpaint."},
     {"TfrmOptions", "'%1' is not a valid integer value"},

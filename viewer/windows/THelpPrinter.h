@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QLibrary>
 #include <QObject>
 #include <QString>
 #include <memory>
@@ -19,9 +18,6 @@ public:
 
     // How long the print server may take to accept the job.
     int TimeLimitMs = 15000;
-    // The printing module, loaded with the first print and kept: Qt's printing, CUPS and their
-    // libraries are not loaded at every start of the help. Beside the program.
-    QString ModuleFile;
 
     // Starts printing a copy of `doc` with `jobTitle` as the job's name and returns at once.
     // Finished follows, from the event loop. Returns false (and prints nothing) while an earlier
@@ -39,7 +35,6 @@ signals:
 private:
     void Poll();
 
-    QLibrary FModule;
     std::shared_ptr<TJob> FJob;
     QTimer *FPoll;
     qint64 FStarted = 0;

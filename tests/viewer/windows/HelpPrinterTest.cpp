@@ -22,12 +22,6 @@
 
 namespace {
 
-// Prints through the printing module as built into the program folder.
-class BuiltPrinter : public THelpPrinter {
-public:
-    BuiltPrinter() { ModuleFile = QStringLiteral(DWELL_PROGRAM_DIR "/modules/dwellguide-print.so"); }
-};
-
 // Points the CUPS client of new threads at a server of the test's choosing while it lives.
 class ScopedPrintServer {
 public:
@@ -68,33 +62,13 @@ TEST(HelpPrinter, NoReachablePrintServerIsAnError)
     ScopedPrintServer server("127.0.0.1:" + QByteArray::number(port));
 
     QTextDocument doc(QStringLiteral("A page"));
-    BuiltPrinter printer;
+    THelpPrinter printer;
     QSignalSpy finished(&printer, &THelpPrinter::Finished);
     ASSERT_TRUE(printer.Print(doc, QStringLiteral("Dwellguide")));
     ASSERT_TRUE(finished.wait(10000));
     const QString error = finished.at(0).at(0).toString();
     EXPECT_TRUE(error.startsWith(QStringLiteral("The page cannot be printed"))) << error.toStdString();
     EXPECT_FALSE(printer.Busy());
-}
-
-// The printing module is loaded with the first print; where it cannot be, the user is told so
-// as of any other failure, and a later print tries again.
-TEST(HelpPrinter, AMissingPrintingModuleIsReported)
-{
-    QTemporaryDir empty;
-    ASSERT_TRUE(empty.isValid());
-    QTextDocument doc(QStringLiteral("A page"));
-    THelpPrinter printer;
-    printer.ModuleFile = empty.filePath(QStringLiteral("modules/dwellguide-print.so"));
-    QSignalSpy finished(&printer, &THelpPrinter::Finished);
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        ASSERT_TRUE(printer.Print(doc, QStringLiteral("Dwellguide")));
-        ASSERT_TRUE(finished.wait(10000));
-        const QString error = finished.takeFirst().at(0).toString();
-        EXPECT_TRUE(error.startsWith(QStringLiteral("The page cannot be printed: printing could not be loaded")))
-            << error.toStdString();
-        EXPECT_FALSE(printer.Busy());
-    }
 }
 
 TEST(HelpPrinter, AServerThatDoesNotAnswerIsReportedWithoutBlocking)
@@ -110,7 +84,7 @@ TEST(HelpPrinter, AServerThatDoesNotAnswerIsReportedWithoutBlocking)
     ScopedPrintServer server("127.0.0.1:" + QByteArray::number(silent.serverPort()));
 
     QTextDocument doc(QStringLiteral("A page"));
-    BuiltPrinter printer;
+    THelpPrinter printer;
     printer.TimeLimitMs = 500;
     QSignalSpy finished(&printer, &THelpPrinter::Finished);
     // Returns although the server never answers: a blocking call would never come back.
@@ -226,7 +200,7 @@ TEST(HelpPrinter, ARealServerTakesTheJobOrSaysWhyNot)
 
     // Accepted: the job arrives as a PDF, titled after the program.
     {
-        BuiltPrinter printer;
+        THelpPrinter printer;
         QSignalSpy finished(&printer, &THelpPrinter::Finished);
         ASSERT_TRUE(printer.Print(doc, QStringLiteral("Dwellguide")));
         ASSERT_TRUE(finished.wait(30000));
@@ -243,7 +217,7 @@ TEST(HelpPrinter, ARealServerTakesTheJobOrSaysWhyNot)
 
     // A queue that refuses jobs: the refusal is reported, not hidden.
     ASSERT_TRUE(cups.Run(QStringLiteral("cupsreject"), {cups.Queue()}));
-    BuiltPrinter printer;
+    THelpPrinter printer;
     QSignalSpy finished(&printer, &THelpPrinter::Finished);
     ASSERT_TRUE(printer.Print(doc, QStringLiteral("Dwellguide")));
     ASSERT_TRUE(finished.wait(30000));
