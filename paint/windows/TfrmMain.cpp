@@ -14,7 +14,10 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QResizeEvent>
+#include <QTimer>
+#include <QWindow>
 #include <algorithm>
+#include <utility>
 
 TfrmMain *frmMain = nullptr;
 
@@ -228,6 +231,33 @@ void TfrmMain::FormCreate()
     RefreshStatus();
 }
 
+bool TfrmMain::FitsCaptionsNow() const
+{
+    return isVisible();
+}
+
+void TfrmMain::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The captions are fitted at the size the window is shown at.
+    FormResize();
+    if (AfterFirstPicture && windowHandle())
+        windowHandle()->installEventFilter(this);
+}
+
+bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        windowHandle()->removeEventFilter(this);
+        // Queued: the expose paints the window and sends the picture to the screen first.
+        QTimer::singleShot(0, this, [this] {
+            if (const auto after = std::exchange(AfterFirstPicture, nullptr))
+                after();
+        });
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void TfrmMain::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
@@ -257,11 +287,13 @@ void TfrmMain::FormResize()
     Label2->adjustSize();
     imBackcolor->setGeometry(Within(l.imBackcolor, l.panBottom));
     lblStatus->setGeometry(Within(l.lblStatus, l.panBottom));
-    ButtonLook::FitCaption(lblStatus, kFontPixels);
     ECBHelp->setGeometry(Within(l.ECBHelp, l.panBottom));
     ECBSketch->setGeometry(Within(l.ECBWatch, l.panMenu));
-    for (TECButton *b : {ECBWatch, ECBHold})
-        ButtonLook::FitCaption(b, kFontPixels);
+    if (FitsCaptionsNow()) {
+        ButtonLook::FitCaption(lblStatus, kFontPixels);
+        for (TECButton *b : {ECBWatch, ECBHold})
+            ButtonLook::FitCaption(b, kFontPixels);
+    }
 
     const struct {
         TECButton *button;
@@ -350,7 +382,8 @@ void TfrmMain::RefreshStatus(QObject *)
     FNotice.clear();
     lblStatus->setText(info.StatusText());
     // On a narrow screen a long status takes a smaller size rather than losing its end.
-    ButtonLook::FitCaption(lblStatus, kFontPixels);
+    if (FitsCaptionsNow())
+        ButtonLook::FitCaption(lblStatus, kFontPixels);
     DrawSwatch(FForecolor, imForecolor, info.Pen->Color);
     DrawSwatch(FBackcolor, imBackcolor, info.Brush->Color, info.Brush->Style == bsClear);
     imForecolor->setAccessibleName(tr("Edge colour: ") + ColourName(info.Pen->Color));

@@ -88,6 +88,9 @@ public:
     // Starts the help viewer; the help launch by default, replaceable so that nothing is
     // started where no viewer is wanted.
     std::function<void(const QString &topic)> HelpStarter;
+    // Runs once, when the window's first picture has been sent to the screen: what is made then
+    // (the windows shown later) does not keep the user waiting for it.
+    std::function<void()> AfterFirstPicture;
 
     QFrame *panMenu;
     TECCenteredImage *ECIMenu;
@@ -116,11 +119,17 @@ public:
     const QImage &BackcolorPicture() const { return FBackcolor; }
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormCreate();
     void FormResize();
+    // Whether the captions are fitted now. A window not shown yet has the design's size, not
+    // the screen's, and every size of letters tried on the way down costs a font of its own:
+    // they are fitted when the window is shown.
+    bool FitsCaptionsNow() const;
     // Draws a swatch as the image control's canvas would: filled with `color` inside a
     // one-pixel black frame; a transparent one with a checkerboard of white and grey.
     static void DrawSwatch(QImage &picture, QLabel *target, TColor color, bool transparent = false);

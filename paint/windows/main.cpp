@@ -1,7 +1,9 @@
 // Start of the paint program: the dwell detector, the settings, then the windows in their
-// fixed order; the main window comes first and stays until the program ends. A picture named
-// on the command line (the file manager's "Open with") is opened as the menu's Open would.
+// fixed order; the main window comes first and stays until the program ends, the others follow
+// once its first picture is on the screen. A picture named on the command line (the file
+// manager's "Open with") is opened as the menu's Open would.
 #include "TCommandLine.h"
+#include "TFontDatabaseLoader.h"
 #include "TControlUnit.h"
 #include "TLanguage.h"
 #include "TOptions.h"
@@ -17,6 +19,7 @@
 #include "TfrmTools.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QFileInfo>
 #include <QIcon>
 #include <QScreen>
@@ -53,7 +56,11 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");
 
+    // Reading the font configuration needs no application object: it starts before it.
+    TFontDatabaseLoader fonts;
     QApplication app(argc, argv);
+    fonts.ApplicationMade();
+    const auto joinFonts = qScopeGuard([&fonts] { fonts.Join(); });
     QApplication::setApplicationName(QStringLiteral("Dwellpaint"));
     QIcon icon(QStringLiteral(":/icons/dwellpaint.png"));
     icon.addFile(QStringLiteral(":/icons/dwellpaint_48.png"));
@@ -77,16 +84,28 @@ int main(int argc, char **argv)
     }
 
     frmMain = new TfrmMain();
-    frmNumber = new TfrmNumber();
-    frmColor = new TfrmColor();
+    // The palette sets its pictures' dwell cursors as it is made, and each one nudges the pointer
+    // where it is: made while the user looks on, the nudges' echoes would swallow the user's
+    // first move. It is made before the main window is shown, as the main window's own are.
     frmTools = new TfrmTools();
-    frmMenu = new TfrmMenu();
-    frmOptions = new TfrmOptions();
-    OpenFileListForm1 = new TOpenFileListForm1();
-    OpenForm = new TOpenForm();
-    SaveFileListForm1 = new TSaveFileListForm1();
-    SaveForm = new TSaveForm();
-    frmMain->OpenDocumentMenu = [](TECDrawPad *pad) { frmMenu->Execute(pad); };
+    const auto makeOtherWindows = [] {
+        frmNumber = new TfrmNumber();
+        frmColor = new TfrmColor();
+        frmMenu = new TfrmMenu();
+        frmOptions = new TfrmOptions();
+        OpenFileListForm1 = new TOpenFileListForm1();
+        OpenForm = new TOpenForm();
+        SaveFileListForm1 = new TSaveFileListForm1();
+        SaveForm = new TSaveForm();
+        frmMain->OpenDocumentMenu = [](TECDrawPad *pad) { frmMenu->Execute(pad); };
+    };
+    // The user waits for the main window's first picture: the others are made once it is on the
+    // screen, and no dwell can end before they are there. With a picture to open they are made
+    // at once, as it is opened through the menu window at the first turn of the event loop.
+    if (pictures.isEmpty())
+        frmMain->AfterFirstPicture = makeOtherWindows;
+    else
+        makeOtherWindows();
 
     // Without a window manager a maximise request changes nothing: cover the screen.
     frmMain->setGeometry(frmMain->screen()->geometry());

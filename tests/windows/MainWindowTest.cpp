@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QRegion>
 #include <QTemporaryDir>
+#include <QWindow>
 
 namespace {
 
@@ -466,6 +467,33 @@ TEST_F(MainWindow, ToolsStripOpensThePaletteAndTheStatusFollowsTheChoice)
     EXPECT_EQ(Info().Brush->Style, bsClear);
     EXPECT_TRUE(IsCheckerboard(form->BackcolorPicture()));
     frmTools = savedTools;
+}
+
+// The windows shown later are made once the main window's first picture is out, once, and only
+// then: made in the middle of showing, they would keep the user waiting for that picture.
+TEST(MainWindowStart, WhatWaitsForTheFirstPictureRunsOnceAfterIt)
+{
+    TfrmMain form;
+    form.HelpStarter = [](const QString &) {};
+    int calls = 0;
+    bool exposed = false;
+    form.AfterFirstPicture = [&] {
+        ++calls;
+        exposed = form.windowHandle() && form.windowHandle()->isExposed();
+    };
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls, 0) << "not before the window is shown";
+    form.show();
+    EXPECT_EQ(calls, 0) << "not while it is being shown";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return calls > 0; }, 5000));
+    EXPECT_TRUE(exposed) << "the window was on the screen";
+    EXPECT_FALSE(form.AfterFirstPicture) << "nothing is kept for a second time";
+
+    form.hide();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls, 1) << "a second showing does not run it again";
 }
 
 } // namespace

@@ -653,9 +653,12 @@ void TRtfReader::FinishPicture()
     FPict = TPict();
     if (State().Char.Hidden)
         return;
-    const QImage image = TRtfPicture::Decode(pict.Format, pict.Data);
+    QImage image = TRtfPicture::Decode(pict.Format, pict.Data);
     if (image.isNull())
         return;
+    // In the format the screen is painted from: the view would otherwise convert the picture
+    // again at every layout and every paint.
+    image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     Prepare();
     Flush();
     qreal w = image.width(), h = image.height();

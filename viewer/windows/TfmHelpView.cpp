@@ -22,6 +22,7 @@
 #include <QTextEdit>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -68,6 +69,8 @@ TfmHelpView::TfmHelpView(QWidget *parent) : QFrame(parent)
     RxRichEdit->setFrameShape(QFrame::NoFrame);
     RxRichEdit->setGeometry(PageLeft, 0, 100, MinPageHeight);
     RxRichEdit->setAccessibleName(tr("Page"));
+    // The page is only read: no undo history.
+    RxRichEdit->setUndoRedoEnabled(false);
 
     panTop = WhitePanel(this);
     lblTitle = new QLabel(panTop);
@@ -121,6 +124,22 @@ TfmHelpView::TfmHelpView(QWidget *parent) : QFrame(parent)
     FrameResize();
 }
 
+bool TfmHelpView::DeferredWhileHidden()
+{
+    FFitPending = FFitPending || !isVisible();
+    return !isVisible();
+}
+
+void TfmHelpView::showEvent(QShowEvent *event)
+{
+    QFrame::showEvent(event);
+    // Now the children have their real sizes.
+    if (std::exchange(FFitPending, false)) {
+        FitTitle();
+        FitPageHeight();
+    }
+}
+
 void TfmHelpView::resizeEvent(QResizeEvent *event)
 {
     QFrame::resizeEvent(event);
@@ -132,6 +151,8 @@ void TfmHelpView::resizeEvent(QResizeEvent *event)
 // long, as on 800 x 600, the path goes on in a second line, smaller again if need be.
 void TfmHelpView::FitTitle()
 {
+    if (DeferredWhileHidden())
+        return;
     lblTitle->setWordWrap(false);
     QFont font = lblTitle->font();
     // Both ways: fonts differ in height as much as in width from one desktop to the next.
@@ -176,8 +197,13 @@ void TfmHelpView::FrameResize()
 
 void TfmHelpView::FitPageHeight()
 {
+    if (DeferredWhileHidden())
+        return;
     QTextDocument *doc = RxRichEdit->document();
-    doc->setTextWidth(RxRichEdit->viewport()->width());
+    // Setting the width lays the whole page out again, even where the width is the same.
+    const qreal width = RxRichEdit->viewport()->width();
+    if (doc->textWidth() != width)
+        doc->setTextWidth(width);
     FitPictures(doc);
     FitTables(doc);
     const int laidOut = int(std::ceil(doc->documentLayout()->documentSize().height()));
@@ -191,7 +217,45 @@ namespace {
 constexpr int kWrittenWidths = QTextFormat::UserProperty + 1;
 constexpr int kWrittenMargin = QTextFormat::UserProperty + 2;
 
+// The table's format with the column widths and left margin it was written with, scaled by
+// `scale`; the written ones are kept in it.
+QTextTableFormat ScaledTable(QTextTableFormat format, qreal scale)
+{
+    if (!format.hasProperty(kWrittenWidths)) {
+        QVariantList written;
+        for (const QTextLength &l : format.columnWidthConstraints())
+            written << l.rawValue() << int(l.type());
+        format.setProperty(kWrittenWidths, written);
+        format.setProperty(kWrittenMargin, format.leftMargin());
+    }
+    const QVariantList written = format.property(kWrittenWidths).toList();
+    QList<QTextLength> widths;
+    for (int i = 0; i + 1 < written.size(); i += 2) {
+        const auto type = QTextLength::Type(written[i + 1].toInt());
+        const qreal value = written[i].toDouble();
+        widths << QTextLength(type, type == QTextLength::FixedLength ? std::max<qreal>(8, value * scale) : value);
+    }
+    format.setColumnWidthConstraints(widths);
+    format.setLeftMargin(format.doubleProperty(kWrittenMargin) * scale);
+    return format;
+}
+
 } // namespace
+
+void TfmHelpView::RememberWrittenWidths(QTextDocument *doc)
+{
+    // One change: each table's would otherwise lay out the rest of the page again.
+    QTextCursor edit(doc);
+    edit.beginEditBlock();
+    for (QTextFrame *frame : doc->rootFrame()->childFrames()) {
+        if (auto *table = qobject_cast<QTextTable *>(frame)) {
+            const QTextTableFormat format = ScaledTable(table->format(), 1);
+            if (format != table->format())
+                table->setFormat(format);
+        }
+    }
+    edit.endEditBlock();
+}
 
 void TfmHelpView::FitPictures(QTextDocument *doc)
 {
@@ -243,29 +307,14 @@ void TfmHelpView::FitTables(QTextDocument *doc)
         auto *table = qobject_cast<QTextTable *>(frame);
         if (!table)
             continue;
-        QTextTableFormat format = table->format();
-        if (!format.hasProperty(kWrittenWidths)) {
-            QVariantList written;
-            for (const QTextLength &l : format.columnWidthConstraints())
-                written << l.rawValue() << int(l.type());
-            format.setProperty(kWrittenWidths, written);
-            format.setProperty(kWrittenMargin, format.leftMargin());
-        }
-        const QVariantList written = format.property(kWrittenWidths).toList();
-        const qreal writtenMargin = format.doubleProperty(kWrittenMargin);
         // Scaled to the page, then checked against the laid-out table: borders, spacing and
         // padding take their room whatever the columns' widths.
         qreal scale = 1;
         for (int pass = 0; pass < 6; ++pass) {
-            QList<QTextLength> widths;
-            for (int i = 0; i + 1 < written.size(); i += 2) {
-                const auto type = QTextLength::Type(written[i + 1].toInt());
-                const qreal value = written[i].toDouble();
-                widths << QTextLength(type, type == QTextLength::FixedLength ? std::max<qreal>(8, value * scale) : value);
-            }
-            format.setColumnWidthConstraints(widths);
-            format.setLeftMargin(writtenMargin * scale);
-            table->setFormat(format);
+            const QTextTableFormat format = ScaledTable(table->format(), scale);
+            // A new format lays the table out again, even the same format.
+            if (format != table->format())
+                table->setFormat(format);
             const qreal right = doc->documentLayout()->frameBoundingRect(table).right() - doc->documentMargin();
             if (right <= page || scale < 0.05)
                 break;
@@ -329,6 +378,7 @@ void TfmHelpView::ShowPage(THelpText *Text)
                                                                      : tr("The file does not exist.")));
     } else {
         TRtfImporter::Import(file.readAll(), *doc);
+        RememberWrittenWidths(doc);
     }
     FitPageHeight();
     SetPageTop(100);

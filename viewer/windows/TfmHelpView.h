@@ -58,13 +58,21 @@ public:
     QLineEdit *Edit1;
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void FrameResize();
+    // The title and the page are fitted to the width the user sees: a hidden view's children
+    // have no real size yet, and fitting costs as much as showing. True, and the fitting left
+    // for the view's showing, where the view is hidden.
+    bool DeferredWhileHidden();
     void FitTitle();
     // The page is as tall as its laid-out document, and never shorter than 3000 pixels.
     void FitPageHeight();
+    // Keeps the widths the page's tables were written with, which FitTables goes back to, before
+    // the page is first laid out; FitTables then changes only tables that do not fit.
+    static void RememberWrittenWidths(QTextDocument *doc);
     // Narrows tables written wider than the page, in proportion, and widens them back up to
     // their written widths where the page allows.
     static void FitTables(QTextDocument *doc);
@@ -73,4 +81,5 @@ private:
     void MoveTo(THelpText *Text);
 
     THelpText *FHelpText = nullptr;
+    bool FFitPending = false;  // fitting left for the view's showing
 };

@@ -141,7 +141,9 @@ void TfrmMain::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     FormResize();
-    PlaceNotice();
+    // A hidden notice is placed when it is shown: measuring its text costs a font of its own.
+    if (!lblNotice->isHidden())
+        PlaceNotice();
 }
 
 int TfrmMain::ColumnWidthFor(int windowWidth)

@@ -2,6 +2,7 @@
 // here; the viewer never writes them), then the main window, which loads the help content file
 // named on the command line, and the chooser; the video player is loaded with the first video.
 #include "TCommandLine.h"
+#include "TFontDatabaseLoader.h"
 #include "TControlUnit.h"
 #include "THelpFile.h"
 #include "TLanguage.h"
@@ -12,6 +13,7 @@
 #include "TfrmMain.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QIcon>
 #include <QScreen>
 
@@ -44,7 +46,11 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");
 
+    // Reading the font configuration needs no application object: it starts before it.
+    TFontDatabaseLoader fonts;
     QApplication app(argc, argv);
+    fonts.ApplicationMade();
+    const auto joinFonts = qScopeGuard([&fonts] { fonts.Join(); });
     QApplication::setApplicationName(QStringLiteral("Dwellguide"));
     QIcon icon(QStringLiteral(":/icons/dwellguide.png"));
     icon.addFile(QStringLiteral(":/icons/dwellguide_48.png"));

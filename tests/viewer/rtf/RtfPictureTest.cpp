@@ -184,6 +184,29 @@ TEST(RtfPictureTest, EveryWayABitmapArrives)
     }
 }
 
+// The picture is kept in the form the screen paints from; its see-through parts must stay so.
+TEST(RtfPictureTest, TransparencyComesThrough)
+{
+    QImage source(3, 1, QImage::Format_ARGB32);
+    source.setPixelColor(0, 0, Red);
+    source.setPixelColor(1, 0, QColor(0, 0, 255, 0));
+    source.setPixelColor(2, 0, QColor(0, 255, 0, 128));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    source.save(&buffer, "PNG");
+    QTextDocument doc;
+    TRtfImporter::Import(Page("pngblip", png), doc);
+    const auto images = Images(doc);
+    ASSERT_EQ(images.size(), 1u);
+    const QImage &image = images[0].Image;
+    ASSERT_TRUE(image.hasAlphaChannel());
+    EXPECT_EQ(image.pixelColor(0, 0), Red);
+    EXPECT_EQ(image.pixelColor(1, 0).alpha(), 0);
+    EXPECT_EQ(image.pixelColor(2, 0).alpha(), 128);
+    EXPECT_EQ(image.pixelColor(2, 0).green(), 255);
+}
+
 TEST(RtfPictureTest, ShownSize)
 {
     const QByteArray hex = Png().toHex();

@@ -11,12 +11,16 @@
 #include "TfrmMain.h"
 #include "TfrmMsg.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QTest>
 #include <QTimer>
@@ -95,6 +99,39 @@ TEST_F(HelpMainWindow, CommandLineChoosesTheFirstPage)
     EXPECT_EQ(w.HelpView->RxRichEdit->document()->toPlainText(), QStringLiteral("Page tools"));
     EXPECT_EQ(w.HelpView->lblTitle->text(), QStringLiteral("Painting / Tools"));
     EXPECT_EQ(w.WelcomeText.PageFile(), ProgramFolder() + QStringLiteral("/welcome.rtf"));
+}
+
+// As the viewer starts: the window is made with its page, given the screen's size, then shown.
+// The page's picture, wider than the page, is drawn as wide as the page the user sees.
+TEST_F(HelpMainWindow, TheFirstPagesPictureFitsThePageAsShown)
+{
+    QImage red(2000, 100, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+    Write(QStringLiteral("tools.rtf"), "{\\rtf1 Tools\\par{\\pict\\pngblip\\picw2000\\pich100 " + png.toHex() + "}\\par}");
+    for (const QSize size : {QSize(1280, 1024), QSize(800, 600)}) {
+        SCOPED_TRACE(size.width());
+        Window = std::make_unique<TfrmMain>(QStringList{ContentFile(), QStringLiteral("1.1")});
+        Window->setGeometry(QRect(QPoint(0, 0), size));
+        Window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+        QTextEdit *page = Window->HelpView->RxRichEdit;
+        QTextDocument *doc = page->document();
+        const qreal room = page->viewport()->width() - 2 * doc->documentMargin();
+        const QTextBlock block = doc->lastBlock().previous();
+        ASSERT_TRUE(block.begin().fragment().charFormat().isImageFormat());
+        EXPECT_NEAR(block.begin().fragment().charFormat().toImageFormat().width(), room, 1);
+        // Where the block's line lies: the picture from the page's left edge across its width.
+        const QRectF line = doc->documentLayout()->blockBoundingRect(block);
+        const QImage shown = Window->grab().toImage();
+        for (const qreal x : {line.left() + 8, line.left() + room / 2, line.left() + room - 8}) {
+            const QPoint at = page->viewport()->mapTo(Window.get(), QPointF(x, line.center().y()).toPoint());
+            EXPECT_EQ(shown.pixelColor(at), QColor(Qt::red)) << "at " << x;
+        }
+    }
 }
 
 TEST_F(HelpMainWindow, ModeButtonsSwitchTheNavigator)

@@ -4,14 +4,18 @@
 #include "THelpFile.h"
 #include "TfmHelpView.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextTable>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -199,6 +203,66 @@ TEST_F(HelpView, ALongPageIsAsTallAsItsDocument)
     View.resize(500, 700);
     EXPECT_GT(View.PageHeight(), wide);
     EXPECT_EQ(View.PageHeight(), std::max(3000, int(std::ceil(doc->size().height()))));
+}
+
+// A view given its page before it is shown (as the viewer starts) fits title and page when it is
+// shown, at the width the user sees: the same page as a view given it while shown, and its end,
+// a picture wider than the page, is laid out and drawn when scrolled to.
+TEST_F(HelpView, APageGivenBeforeShowingIsFittedWhenShown)
+{
+    QImage red(2000, 60, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+    QByteArray page = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 "
+                      "\\trowd\\cellx9000\\cellx18000\\cellx27000\\intbl A\\cell B\\cell C\\cell\\row\\pard ";
+    for (int i = 0; i < 150; ++i)
+        page += "Line " + QByteArray::number(i) + " of a page that is longer than the screen\\par ";
+    page += "{\\pict\\pngblip\\picw2000\\pich60 " + png.toHex() + "}\\par}";
+    Write(QStringLiteral("long.rtf"), page);
+    // With a long title path, which the narrow view has to fit.
+    const THelpFile file = ParseHelpFile("content\r\n1;Start\r\n1.1;A page with a title long enough to need a smaller "
+                                         "size of letters;long.rtf\r\ncontent_end\r\nquestions\r\nquestions_end\r\n",
+                                         Dir.path(), [](const QString &m) { FAIL() << m.toStdString(); });
+    THelpText *text = FindHelpText(QStringLiteral("1.1"), file.Content);
+    ASSERT_NE(text, nullptr);
+
+    for (const QSize size : {QSize(900, 700), QSize(600, 500)}) {
+        SCOPED_TRACE(size.width());
+        TfmHelpView shown;
+        shown.resize(size);
+        shown.show();
+        shown.SetHelpText(text);
+        TfmHelpView later;
+        later.resize(size);
+        later.SetHelpText(text);
+        later.show();
+
+        QTextDocument *doc = later.RxRichEdit->document();
+        EXPECT_EQ(doc->textWidth(), later.RxRichEdit->viewport()->width());
+        EXPECT_EQ(later.PageHeight(), std::max(3000, int(std::ceil(doc->size().height()))));
+        EXPECT_EQ(later.PageHeight(), shown.PageHeight());
+        EXPECT_EQ(later.lblTitle->font().pixelSize(), shown.lblTitle->font().pixelSize());
+        EXPECT_EQ(later.lblTitle->wordWrap(), shown.lblTitle->wordWrap());
+        const qreal room = doc->textWidth() - 2 * doc->documentMargin();
+        auto *table = qobject_cast<QTextTable *>(doc->rootFrame()->childFrames().value(0));
+        ASSERT_NE(table, nullptr);
+        EXPECT_LE(doc->documentLayout()->frameBoundingRect(table).right() - doc->documentMargin(), room);
+        EXPECT_TRUE(later.grab().toImage() == shown.grab().toImage()) << "the same page on the screen";
+
+        for (int i = 0; i < 100; ++i)
+            later.ECBScrollDownStare(nullptr);
+        ASSERT_EQ(later.PageTop() + later.PageHeight(), later.height() - later.panBrowseButtons->height());
+        const QRectF end = doc->documentLayout()->blockBoundingRect(doc->lastBlock().previous());
+        ASSERT_TRUE(end.isValid()) << "the end of the page is laid out";
+        EXPECT_LE(end.width(), room + 1) << "the picture fits the page";
+        // The picture, as the view shows it, near the end of the page.
+        const QImage view = later.grab().toImage();
+        const QPoint inPicture = later.RxRichEdit->viewport()->mapTo(&later, end.center().toPoint());
+        EXPECT_EQ(view.pixelColor(inPicture), QColor(Qt::red));
+    }
 }
 
 TEST_F(HelpView, MissingPageShowsItsErrorInThePage)
