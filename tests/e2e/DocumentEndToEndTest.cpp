@@ -127,7 +127,9 @@ private:
                     ++FHeld;
                 }
             }
-            for (size_t i = 0; i < pipes.size(); ++i) {
+            // Only the pipes polled this round: one accepted just now has no entry in fds yet.
+            const size_t polled = (fds.size() - 1) / 2;
+            for (size_t i = 0; i < polled; ++i) {
                 for (int side = 0; side < 2; ++side) {
                     if (!(fds[1 + 2 * i + side].revents & (POLLIN | POLLHUP | POLLERR)))
                         continue;
