@@ -8,7 +8,9 @@
 //
 // DWELL_SOAK_DWELLS sets the number of dwells (500 by default, a few minutes), DWELL_SOAK_SEED
 // the seed of the random picks (printed at the start, so a run can be replayed), and
-// DWELL_SOAK_LOG a file that gets one line per dwell.
+// DWELL_SOAK_LOG a file that gets one line per dwell. DWELL_SOAK_WRAPPER runs the paint program
+// under a tool (e.g. "heaptrack -o heap", written into the test's folder), and DWELL_SOAK_KEEP=1
+// keeps that folder afterwards.
 //
 // The programs may go wherever their file browsers lead, so they run where every file system
 // is read-only but the test's folder (a mount namespace of their own); where no such namespace
@@ -39,6 +41,7 @@
 #include <QTranslator>
 #include <gtest/gtest.h>
 #include <random>
+#include <csignal>
 #include <sys/prctl.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -65,15 +68,16 @@ int EnvInt(const char *name, int fallback)
     return ok ? value : fallback;
 }
 
-// The resident memory of a process in KB, 0 when it is gone.
-qint64 ResidentKb(qint64 pid)
+// The resident memory of a process in KB (VmRSS, or another line of /proc/PID/status such as
+// RssAnon), 0 when it is gone.
+qint64 ResidentKb(qint64 pid, const QByteArray &key = "VmRSS")
 {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+        if (line.startsWith(key + ':'))
+            return line.mid(key.size() + 1).trimmed().split(' ').value(0).toLongLong();
     return 0;
 }
 
@@ -201,6 +205,10 @@ protected:
         ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
         ASSERT_TRUE(folder.Valid());
         root = QFileInfo(folder.Path()).canonicalFilePath();
+        if (qEnvironmentVariableIntValue("DWELL_SOAK_KEEP")) {
+            folder.KeepAfterwards();
+            std::printf("[ SOAK     ] the test's folder stays: %s\n", qPrintable(root));
+        }
         for (const char *sub : {"home/.config", "home/.cache", "home/.local/share", "home/.local/state", "runtime",
                                 "tmp", "work/pics"})
             ASSERT_TRUE(QDir(root).mkpath(QString::fromLatin1(sub)));
@@ -242,6 +250,10 @@ protected:
     void TearDown() override
     {
         gaze.Stop();
+        // Under a wrapper the program is not the process we started: it ends first, so that a
+        // profiler gets to write its findings.
+        if (paintPid && paintPid != paint.processId() && kill(pid_t(paintPid), SIGTERM) == 0)
+            WaitUntil([&] { return kill(pid_t(paintPid), 0) != 0; }, 30000, 50);
         if (paint.state() != QProcess::NotRunning) {
             paint.terminate();
             if (!paint.waitForFinished(3000))
@@ -509,7 +521,6 @@ TEST_F(SoakByDwelling, RandomDwellsAcrossBothProgramsLeaveThemAliveAndTheirMemor
     paint.setProcessEnvironment(env);
     paint.setWorkingDirectory(root);
     paint.setProcessChannelMode(QProcess::ForwardedChannels);
-    // DWELL_SOAK_WRAPPER runs the paint program under a tool, e.g. "heaptrack -o FILE".
     QStringList program = qEnvironmentVariable("DWELL_SOAK_WRAPPER").split(QLatin1Char(' '), Qt::SkipEmptyParts);
     program << folder.File(QStringLiteral("dwellpaint"));
     const QStringList command = InReadOnlyWorld(program);
@@ -687,8 +698,12 @@ TEST_F(SoakByDwelling, RandomDwellsAcrossBothProgramsLeaveThemAliveAndTheirMemor
             QStringList viewers;
             for (qint64 kb : std::as_const(sample.ViewerKb))
                 viewers << QString::number(kb / 1024.0, 'f', 1);
-            std::printf("[ MEMORY   ] after %5d dwells (%6.0f s): Dwellpaint %6.1f MB; Dwellguide %s\n", step,
-                        sample.Seconds, sample.PaintKb / 1024.0,
+            // The parts tell a leak (the heap, RssAnon) from windows' pictures shared with the X
+            // server (RssShmem) and pages of libraries and fonts (RssFile).
+            std::printf("[ MEMORY   ] after %5d dwells (%6.0f s): Dwellpaint %6.1f MB (anon %.1f, file %.1f, shmem %.1f);"
+                        " Dwellguide %s\n",
+                        step, sample.Seconds, sample.PaintKb / 1024.0, ResidentKb(paintPid, "RssAnon") / 1024.0,
+                        ResidentKb(paintPid, "RssFile") / 1024.0, ResidentKb(paintPid, "RssShmem") / 1024.0,
                         viewers.isEmpty() ? "not running" : qPrintable(viewers.join(QStringLiteral(", ")) + " MB"));
             std::fflush(stdout);
         }
