@@ -559,9 +559,14 @@ TEST_F(SoakByDwelling, RandomDwellsAcrossBothProgramsLeaveThemAliveAndTheirMemor
 
     struct TSample {
         int Dwells;
-        qint64 PaintKb;
-        QList<qint64> ViewerKb;
         double Seconds;
+        qint64 PaintKb; // VmRSS
+        // Its parts: the heap and other private pages, pages of libraries and fonts, and the
+        // windows' pictures shared with the X server, which come and go with the windows shown.
+        qint64 AnonKb, FileKb, ShmemKb;
+        QList<qint64> ViewerKb;
+        // What a leak would grow: all but the pictures of the windows on the screen just then.
+        qint64 KeptKb() const { return PaintKb - ShmemKb; }
     };
     QList<TSample> samples;
     QMap<QString, QPair<int, int>> perWindow; // picks, fires
@@ -690,7 +695,13 @@ TEST_F(SoakByDwelling, RandomDwellsAcrossBothProgramsLeaveThemAliveAndTheirMemor
         }
 
         if (step % kSampleEvery == 0 || step == dwells) {
-            TSample sample{step, ResidentKb(paintPid), {}, clock.elapsed() / 1000.0};
+            TSample sample{step,
+                           clock.elapsed() / 1000.0,
+                           ResidentKb(paintPid),
+                           ResidentKb(paintPid, "RssAnon"),
+                           ResidentKb(paintPid, "RssFile"),
+                           ResidentKb(paintPid, "RssShmem"),
+                           {}};
             for (qint64 pid : ChildrenNamed("dwellguide"))
                 if (const qint64 kb = ResidentKb(pid))
                     sample.ViewerKb << kb;
@@ -698,12 +709,10 @@ TEST_F(SoakByDwelling, RandomDwellsAcrossBothProgramsLeaveThemAliveAndTheirMemor
             QStringList viewers;
             for (qint64 kb : std::as_const(sample.ViewerKb))
                 viewers << QString::number(kb / 1024.0, 'f', 1);
-            // The parts tell a leak (the heap, RssAnon) from windows' pictures shared with the X
-            // server (RssShmem) and pages of libraries and fonts (RssFile).
             std::printf("[ MEMORY   ] after %5d dwells (%6.0f s): Dwellpaint %6.1f MB (anon %.1f, file %.1f, shmem %.1f);"
                         " Dwellguide %s\n",
-                        step, sample.Seconds, sample.PaintKb / 1024.0, ResidentKb(paintPid, "RssAnon") / 1024.0,
-                        ResidentKb(paintPid, "RssFile") / 1024.0, ResidentKb(paintPid, "RssShmem") / 1024.0,
+                        step, sample.Seconds, sample.PaintKb / 1024.0, sample.AnonKb / 1024.0, sample.FileKb / 1024.0,
+                        sample.ShmemKb / 1024.0,
                         viewers.isEmpty() ? "not running" : qPrintable(viewers.join(QStringLiteral(", ")) + " MB"));
             std::fflush(stdout);
         }
@@ -723,11 +732,14 @@ TEST_F(SoakByDwelling, RandomDwellsAcrossBothProgramsLeaveThemAliveAndTheirMemor
 
     // Most dwells fire: a soak that only rested on dead controls would prove nothing.
     EXPECT_GT(fired, dwells / 2) << Recent().toStdString();
-    // The memory levels off: the end within 10 % of the first sample after warming up.
+    // The memory levels off: the end within 10 % of the first sample after warming up. The
+    // pictures of the windows on the screen at a sample are left out: one full-screen window
+    // more or less swings the resident memory by 5 MB at 1280 x 1024.
     if (samples.size() >= 2) {
-        const double first = double(samples.first().PaintKb), last = double(samples.last().PaintKb);
-        EXPECT_LE(last, first * 1.10) << "Dwellpaint's memory grew from " << first / 1024 << " MB after "
-                                      << samples.first().Dwells << " dwells to " << last / 1024 << " MB";
+        const double first = double(samples.first().KeptKb()), last = double(samples.last().KeptKb());
+        EXPECT_LE(last, first * 1.10) << "Dwellpaint's memory (without its windows' pictures) grew from "
+                                      << first / 1024 << " MB after " << samples.first().Dwells << " dwells to "
+                                      << last / 1024 << " MB";
     }
 
     // Nothing changed outside the test's folder, nor the programs and help inside it.
