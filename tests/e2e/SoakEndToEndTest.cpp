@@ -9,8 +9,10 @@
 // DWELL_SOAK_DWELLS sets the number of dwells (500 by default, a few minutes), DWELL_SOAK_SEED
 // the seed of the random picks (printed at the start, so a run can be replayed), and
 // DWELL_SOAK_LOG a file that gets one line per dwell. DWELL_SOAK_WRAPPER runs the paint program
-// under a tool (e.g. "heaptrack -o heap", written into the test's folder), and DWELL_SOAK_KEEP=1
-// keeps that folder afterwards.
+// under a tool, and DWELL_SOAK_KEEP=1 keeps the test's folder afterwards. The heaptrack script
+// cannot run in the read-only world (it makes its pipe in /tmp), but its parts can: make a pipe
+// F outside, read it with "heaptrack_interpret < F | zstd > heap.zst" and set the wrapper to
+// "env LD_PRELOAD=/usr/lib/heaptrack/libheaptrack_preload.so DUMP_HEAPTRACK_OUTPUT=F".
 //
 // The programs may go wherever their file browsers lead, so they run where every file system
 // is read-only but the test's folder (a mount namespace of their own); where no such namespace
@@ -40,8 +42,8 @@
 #include <QSet>
 #include <QTranslator>
 #include <gtest/gtest.h>
-#include <random>
 #include <csignal>
+#include <random>
 #include <sys/prctl.h>
 #include <sys/types.h>
 #include <sys/wait.h>
