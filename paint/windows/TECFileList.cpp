@@ -10,15 +10,22 @@
 
 namespace {
 
+// One icon per kind for every entry of every listing. An icon made afresh for each entry is
+// drawn under a cache key of its own, and Qt's pixmap cache keeps a little of every key for
+// good: each listing shown left some 200 bytes per entry behind, without end.
 QIcon IconOf(TListEntry::TKind kind)
 {
+    // Made at the first listing and never destroyed, so that none outlives the application.
+    static const QIcon *const icons = new QIcon[3]{QIcon(QStringLiteral(":/glyphs/drive.png")),
+                                                   QIcon(QStringLiteral(":/glyphs/folder.png")),
+                                                   QIcon(QStringLiteral(":/glyphs/picture.png"))};
     switch (kind) {
     case TListEntry::Drive:
-        return QIcon(QStringLiteral(":/glyphs/drive.png"));
+        return icons[0];
     case TListEntry::Folder:
-        return QIcon(QStringLiteral(":/glyphs/folder.png"));
+        return icons[1];
     case TListEntry::Picture:
-        return QIcon(QStringLiteral(":/glyphs/picture.png"));
+        return icons[2];
     }
     return {};
 }

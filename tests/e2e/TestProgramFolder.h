@@ -12,6 +12,8 @@ public:
     TestProgramFolder();
 
     bool Valid() const { return FDir.isValid(); }
+    // Leaves the folder on the disk after the test, for a look at what the programs left there.
+    void KeepAfterwards() { FDir.setAutoRemove(false); }
     QString Path() const { return FDir.path(); }
     QString File(const QString &name) const { return FDir.filePath(name); }
 

@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QRect>
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xfixes.h>
 #include <ctime>
@@ -16,8 +17,20 @@ double MonotonicMs()
     return double(ts.tv_sec) * 1000.0 + double(ts.tv_nsec) / 1e6;
 }
 
+namespace {
+
+// Windows come and go while the desktop is read: a request about one that has just gone fails
+// with BadWindow, which must not end the test as Xlib's default handler would.
+int IgnoreGoneWindows(Display *, XErrorEvent *)
+{
+    return 0;
+}
+
+} // namespace
+
 XDesktop::XDesktop() : FDisplay(XOpenDisplay(nullptr))
 {
+    XSetErrorHandler(IgnoreGoneWindows);
     if (FDisplay) {
         FNetWmName = XInternAtom(FDisplay, "_NET_WM_NAME", False);
         FUtf8String = XInternAtom(FDisplay, "UTF8_STRING", False);
@@ -26,6 +39,8 @@ XDesktop::XDesktop() : FDisplay(XOpenDisplay(nullptr))
 
 XDesktop::~XDesktop()
 {
+    if (FPingDisplay)
+        XCloseDisplay(FPingDisplay);
     if (FDisplay)
         XCloseDisplay(FDisplay);
 }
@@ -126,6 +141,81 @@ unsigned long XDesktop::FindWindow(const QString &title) const
     if (children)
         XFree(children);
     return found;
+}
+
+QList<XDesktop::TTopWindow> XDesktop::TopWindows() const
+{
+    QList<TTopWindow> result;
+    Window root = 0, parent = 0;
+    Window *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(FDisplay, DefaultRootWindow(FDisplay), &root, &parent, &children, &count))
+        return result;
+    static const Atom netWmPid = XInternAtom(FDisplay, "_NET_WM_PID", False);
+    for (unsigned i = count; i-- > 0;) {
+        XWindowAttributes a;
+        if (!XGetWindowAttributes(FDisplay, children[i], &a) || a.map_state != IsViewable)
+            continue;
+        TTopWindow w;
+        w.Id = children[i];
+        w.Title = WindowTitle(children[i]);
+        w.Rect = QRect(a.x, a.y, a.width, a.height);
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char *data = nullptr;
+        if (XGetWindowProperty(FDisplay, children[i], netWmPid, 0, 1, False, XA_CARDINAL, &type, &format, &items,
+                               &after, &data) == Success &&
+            data) {
+            if (type == XA_CARDINAL && format == 32 && items == 1)
+                w.Pid = qint64(*reinterpret_cast<unsigned long *>(data));
+            XFree(data);
+        }
+        result << w;
+    }
+    if (children)
+        XFree(children);
+    return result;
+}
+
+bool XDesktop::AnswersPing(unsigned long window, int deadlineMs)
+{
+    if (!FPingDisplay) {
+        FPingDisplay = XOpenDisplay(nullptr);
+        if (!FPingDisplay)
+            return false;
+        // The answer goes to the root window, to whoever listens to its changes (Qt sends it
+        // with the structure mask, other toolkits with the substructure mask).
+        XSelectInput(FPingDisplay, DefaultRootWindow(FPingDisplay), StructureNotifyMask | SubstructureNotifyMask);
+    }
+    Display *d = FPingDisplay;
+    const Atom protocols = XInternAtom(d, "WM_PROTOCOLS", False);
+    const Atom ping = XInternAtom(d, "_NET_WM_PING", False);
+    // A stamp of our own, so an answer to an earlier ping is not taken for this one.
+    const unsigned long stamp = ++FPingTime;
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = window;
+    e.xclient.message_type = protocols;
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = long(ping);
+    e.xclient.data.l[1] = long(stamp);
+    e.xclient.data.l[2] = long(window);
+    XSendEvent(d, window, False, NoEventMask, &e);
+    XFlush(d);
+    return WaitUntil(
+        [&] {
+            while (XPending(d)) {
+                XEvent answer;
+                XNextEvent(d, &answer);
+                if (answer.type == ClientMessage && answer.xclient.message_type == protocols &&
+                    Atom(answer.xclient.data.l[0]) == ping && (unsigned long)answer.xclient.data.l[1] == stamp &&
+                    (unsigned long)answer.xclient.data.l[2] == window)
+                    return true;
+            }
+            return false;
+        },
+        deadlineMs, 2);
 }
 
 bool XDesktop::WindowShown(const QString &title) const

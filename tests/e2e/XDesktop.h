@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QList>
 #include <QRect>
 #include <QString>
 #include <QPoint>
@@ -38,6 +39,20 @@ public:
     // Whether the window with this title is on the screen and has the focus.
     bool HasFocus(const QString &title) const { return WindowShown(title) && FocusedTitle() == title; }
 
+    // A top-level window on the screen (mapped and viewable), with the process that says it
+    // owns it (_NET_WM_PID; 0 when it does not say).
+    struct TTopWindow {
+        unsigned long Id = 0;
+        qint64 Pid = 0;
+        QString Title;
+        QRect Rect;
+    };
+    // The top-level windows on the screen, topmost first.
+    QList<TTopWindow> TopWindows() const;
+    // Whether the program owning the window answers a _NET_WM_PING within deadlineMs: its
+    // event loop runs. (A program handles the ping in its user-interface thread.)
+    bool AnswersPing(unsigned long window, int deadlineMs);
+
     // Puts the pointer on p and waits until the dwell control there fires: its cursor turns
     // into a warning cursor (closed hand or low cross) and then changes again. False when that
     // does not happen within deadlineMs.
@@ -61,6 +76,9 @@ private:
     unsigned long FindWindow(const QString &title) const;
 
     _XDisplay *FDisplay = nullptr;
+    // A connection of its own for pings: it hears every change of the windows' structure.
+    _XDisplay *FPingDisplay = nullptr;
+    unsigned long FPingTime = 0;
     // The atoms of the UTF-8 window title, looked up once.
     unsigned long FNetWmName = 0;
     unsigned long FUtf8String = 0;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 
 // Readable texts in failure messages.
@@ -111,11 +112,21 @@ TEST_F(SettingsLocation, TheUsersFileStartsAsACopyOfTheProgramFoldersAndIsKeptAf
         GTEST_FLAG_SET(death_test_style, "threadsafe");
         EXPECT_EXIT(
             {
-                if (setgid(65534) != 0 || setuid(65534) != 0)
-                    _exit(2);
-                const std::string fault = CopyAndKeepTheUsersFile(program, user);
-                fprintf(stderr, "%s\n", fault.c_str());
-                _exit(fault.empty() ? 0 : 1);
+                // The death test runs the fixture afresh, with a folder of its own that no
+                // destructor removes after _exit: the check runs in a process of its own that
+                // becomes "nobody", and this one, still root, removes the folder afterwards.
+                const pid_t checker = fork();
+                if (checker == 0) {
+                    if (setgid(65534) != 0 || setuid(65534) != 0)
+                        _exit(2);
+                    const std::string fault = CopyAndKeepTheUsersFile(program, user);
+                    fprintf(stderr, "%s\n", fault.c_str());
+                    _exit(fault.empty() ? 0 : 1);
+                }
+                int status = 0;
+                const bool ended = checker > 0 && waitpid(checker, &status, 0) == checker;
+                Root.remove();
+                _exit(ended && WIFEXITED(status) ? WEXITSTATUS(status) : 3);
             },
             ::testing::ExitedWithCode(0), "");
     }

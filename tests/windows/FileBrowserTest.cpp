@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QSet>
+#include <malloc.h>
 #include <unistd.h>
 
 namespace {
@@ -397,3 +398,32 @@ INSTANTIATE_TEST_SUITE_P(Browser, BrowserPlacement,
                          ::testing::Values(QSize(800, 600), QSize(1024, 768), QSize(1280, 1024), QSize(1920, 1080)));
 
 } // namespace
+
+// Every folder entered is listed afresh, and a long session lists thousands of entries: a
+// listing shown and cleared again leaves no memory behind.
+TEST(FileListMemory, ListingsShownOverAndOverKeepNoMemory)
+{
+    TECFileList list;
+    list.resize(800, 600);
+    QList<TListEntry> entries;
+    for (int i = 0; i < 1000; ++i)
+        entries.append({QStringLiteral("entry %1").arg(i), QString(),
+                         i % 3 == 0 ? TListEntry::Picture : TListEntry::Folder});
+    const auto showAndClear = [&] {
+        list.SetEntries(entries);
+        // Each entry drawn, as scrolling through the list draws it.
+        for (int i = 0; i < list.Count(); ++i)
+            list.Item(i)->grab();
+        list.Clear();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    // Caches that fill once (fonts, the icons' pictures) fill during the first listings.
+    for (int round = 0; round < 3; ++round)
+        showAndClear();
+    const size_t before = mallinfo2().uordblks;
+    for (int round = 0; round < 10; ++round)
+        showAndClear();
+    const double grownKb = (double(mallinfo2().uordblks) - double(before)) / 1024;
+    // 10000 entries shown: 50 bytes kept of each would be 500 KB.
+    EXPECT_LT(grownKb, 500) << "the memory in use grew by " << grownKb << " KB over ten listings";
+}
