@@ -8,6 +8,17 @@
 set -eu
 folder=$1
 shift
+# Outside a mount namespace of its own the remounts below would turn the machine's own file
+# systems read-only: refuse.
+# unshare runs this script in place of itself, so its parent is the one that asked for the
+# namespace, still outside it. (In a user namespace of its own the parent's cannot be read; a
+# user without one could not remount anything.)
+own=$(readlink /proc/self/ns/mnt)
+parent=$(readlink "/proc/$PPID/ns/mnt" 2>/dev/null || echo unreadable)
+if [ "$own" = "$parent" ]; then
+    echo "read_only_world.sh: not in a mount namespace of its own; run it under unshare --mount" >&2
+    exit 2
+fi
 # Mount points as /proc lists them, octal escapes (a blank is \040) turned back.
 awk '{ print $5 "\t" $9 "\t" $6 }' /proc/self/mountinfo | while IFS="$(printf '\t')" read -r point type flags; do
     case "$type" in proc | sysfs | cgroup | cgroup2 | securityfs | debugfs | tracefs | pstore | bpf | fusectl | configfs | binfmt_misc | autofs | mqueue) continue ;; esac
