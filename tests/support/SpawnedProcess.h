@@ -7,10 +7,11 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryFile>
-#include <QThread>
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -68,16 +69,21 @@ public:
         return FStatus < 0;
     }
 
-    // Waits up to `timeoutMs` for the end; true when it ended.
+    // Waits up to `timeoutMs` for the end; true when it ended. The process's descriptor becomes
+    // readable when it ends, so the wait ends with it.
     bool Wait(int timeoutMs)
     {
+        if (!Running())
+            return FPid != 0;
+        const int process = int(::syscall(SYS_pidfd_open, FPid, 0));
+        if (process < 0)
+            return false;
+        pollfd ended{process, POLLIN, 0};
         const QDeadlineTimer deadline(timeoutMs);
-        while (Running()) {
-            if (deadline.hasExpired())
-                return false;
-            QThread::msleep(5);
-        }
-        return FPid != 0;
+        while (Running() && !deadline.hasExpired())
+            ::poll(&ended, 1, int(deadline.remainingTime()));
+        ::close(process);
+        return !Running() && FPid != 0;
     }
 
     // True when the program ended by itself with exit code 0.

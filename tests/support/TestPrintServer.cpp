@@ -1,17 +1,14 @@
 #include "TestPrintServer.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QThread>
+#include <QTest>
 #include <arpa/inet.h>
 #include <csignal>
 #include <cups/cups.h>
-#include <functional>
 #include <netinet/in.h>
-#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,17 +31,6 @@ quint16 FreePort()
     return ok ? ntohs(a.sin_port) : 0;
 }
 
-bool WaitFor(const std::function<bool()> &condition, int deadlineMs)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!condition()) {
-        if (waited.elapsed() > deadlineMs)
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
 
 } // namespace
 
@@ -113,7 +99,7 @@ bool TestPrintServer::Start(bool withQueue)
     // The library keeps the first server name it found in each thread.
     cupsSetServer(Address.constData());
     if (!withQueue)
-        return WaitFor(
+        return QTest::qWaitFor(
             [] {
                 QByteArray output;
                 SpawnedProcess::Run(QStringLiteral("lpstat"), {QStringLiteral("-r")}, 5000, &output);
@@ -121,7 +107,7 @@ bool TestPrintServer::Start(bool withQueue)
             },
             10000);
     // Up when the queue can be added.
-    return WaitFor(
+    return QTest::qWaitFor(
                [this] {
                    return Command(QStringLiteral("lpadmin"),
                                   {QStringLiteral("-p"), Queue, QStringLiteral("-E"), QStringLiteral("-v"),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SpawnedProcess.h"
+
 #include <QColor>
 #include <QDir>
 #include <QFile>
@@ -7,16 +9,9 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <cstring>
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <vector>
-
-extern char **environ;
 
 // Small AVI clips made with the ffmpeg tool, once per test program and kept in one temporary
 // folder. Every clip runs at 10 pictures a second: its first half shows red on the left and
@@ -75,30 +70,12 @@ public:
         return path;
     }
 
-    // Runs ffmpeg to its end. Started with posix_spawn rather than QProcess: the thread
-    // checker's runtime cannot follow the clone() that QProcess starts children with, and the
-    // video tests are the ones it checks.
+    // Runs ffmpeg to its end; `errors` gets what it wrote.
     static bool RunFfmpeg(const QStringList &args, QString &errors)
     {
-        const QString log = Folder().filePath(QStringLiteral("ffmpeg.log"));
-        std::vector<QByteArray> words{QByteArrayLiteral("ffmpeg")};
-        for (const QString &arg : args)
-            words.push_back(arg.toLocal8Bit());
-        std::vector<char *> argv;
-        for (QByteArray &word : words)
-            argv.push_back(word.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, QFile::encodeName(log).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
-        const int started = posix_spawnp(&pid, "ffmpeg", &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        int status = 0;
-        const bool ran = started == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        errors = QString::fromLocal8Bit(Read(log));
-        if (started != 0)
-            errors = QStringLiteral("ffmpeg could not be started: ") + QString::fromLocal8Bit(strerror(started));
+        QByteArray output;
+        const bool ran = SpawnedProcess::Run(QStringLiteral("ffmpeg"), args, 60000, &output);
+        errors = QString::fromLocal8Bit(output);
         return ran;
     }
 
