@@ -2,13 +2,41 @@
 # Long fuzzing runs: builds the fuzz programs for libFuzzer with clang, AddressSanitizer and
 # UndefinedBehaviorSanitizer into build-fuzz, seeds each from its built-in seeds, the test
 # fixtures and the shipped help, and runs each for the given executions or seconds, whichever
-# ends first. A finding lands in build-fuzz/findings/<program>/; once mended, copy it into
-# fuzz/regressions/<program>/, where the test command runs it.
+# ends first. Seconds are the fuzz program's own processor time, not the clock's, so a run shares
+# a busy machine fairly (it runs at the lowest priority) and still gets its whole budget. A run
+# goes in chunks, each written to build-fuzz/ledger/<program>.tsv when it ends; a run that is
+# stopped resumes where its ledger left off, with the corpus it had grown. A finding lands in
+# build-fuzz/findings/<program>/; once mended, copy it into fuzz/regressions/<program>/, where
+# the test command runs it.
 # Usage: fuzz/run_fuzz.sh [executions=10000000] [seconds=7200] [program...]
+#        fuzz/run_fuzz.sh report      (executions, seconds, coverage and findings per program)
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$here/build-fuzz"
+ledger="$build/ledger"
+
+# What a program found; an input that was only slow is not a fault.
+findings_of() {
+  ls "$build/findings/$1" 2>/dev/null | grep -v '^slow-unit-' || true
+}
+
+# One row per program: the ledger's sums, the coverage of its last chunk, its findings.
+report() {
+  printf '%-18s %12s %10s %8s %8s %8s\n' program executions cpu-s cov ft findings
+  for file in "$ledger"/*.tsv; do
+    [ -e "$file" ] || continue
+    program=$(basename "$file" .tsv)
+    awk -v p="$program" -v f="$(findings_of "$program" | wc -l)" \
+      '{ e += $2; c += $3; cov = $4; ft = $5 }
+       END { printf "%-18s %12d %10d %8s %8s %8d\n", p, e, c, cov, ft, f }' "$file"
+  done
+}
+if [ "${1:-}" = report ]; then
+  report
+  exit 0
+fi
+
 runs=${1:-10000000}
 seconds=${2:-7200}
 shift 2 || shift $#
@@ -60,8 +88,47 @@ for program in "${programs[@]}"; do
       done
     done
   fi
-  echo "== $program: $(ls "$corpus" | wc -l) seeds, up to $runs executions or $seconds s"
-  "$build/fuzz/$program" -runs="$runs" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
-    -max_len=1048576 -print_final_stats=1 -artifact_prefix="$findings/" "$corpus" \
-    2>&1 | tee "$build/$program.log" | grep -E '^#[0-9]+.*(INITED|DONE|pulse)|^stat::|ERROR|SUMMARY' || true
+  mkdir -p "$ledger"
+  touch "$ledger/$program.tsv"
+  while :; do
+    read -r done_runs done_cpu < <(awk '{ e += $2; c += $3 } END { printf "%d %d\n", e, c }' "$ledger/$program.tsv")
+    left_runs=$((runs - done_runs))
+    left_cpu=$((seconds - done_cpu))
+    if ((left_runs <= 0 || left_cpu <= 0)); then
+      echo "== $program: done, $done_runs executions in $done_cpu s"
+      break
+    fi
+    chunk=$((left_cpu < 1200 ? left_cpu : 1200))
+    echo "== $program: $(ls "$corpus" | wc -l) inputs, $done_runs executions and $done_cpu s done; chunk of $chunk s"
+    log="$build/$program.log"
+    # A long time-out: at the lowest priority, a slow input may wait for the processor.
+    nice -n 19 "$build/fuzz/$program" -runs="$left_runs" -timeout=60 -rss_limit_mb=4096 \
+      -max_len=1048576 -print_final_stats=1 -artifact_prefix="$findings/" "$corpus" >"$log" 2>&1 &
+    pid=$!
+    cpu=0
+    while kill -0 "$pid" 2>/dev/null; do
+      ticks=$(awk '{ print $14 + $15 }' "/proc/$pid/stat" 2>/dev/null || echo 0)
+      cpu=$((ticks / $(getconf CLK_TCK)))
+      if ((cpu >= chunk)); then
+        kill -INT "$pid"
+        break
+      fi
+      sleep 5
+    done
+    wait "$pid" && status=0 || status=$?
+    executed=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+    coverage=$(grep -o 'cov: [0-9]* ft: [0-9]*' "$log" | tail -n 1 | awk '{ print $2, $4 }')
+    grep -E 'ERROR|SUMMARY' "$log" || true
+    if [ -z "$executed" ]; then
+      echo "== $program: the fuzz program ended without its statistics (status $status); see $log"
+      break
+    fi
+    printf '%s\t%s\t%s\t%s\t%s\n' "$(date -u +%FT%TZ)" "$executed" "$cpu" \
+      "${coverage% *}" "${coverage#* }" >>"$ledger/$program.tsv"
+    if [ -n "$(findings_of "$program")" ]; then
+      echo "== $program: a finding in $findings"
+      break
+    fi
+  done
 done
+report
