@@ -415,6 +415,11 @@
         <translation>Der Druckserver antwortet nicht.</translation>
     </message>
     <message>
+        <location line="+10"/>
+        <source>The print server cannot be reached (%1).</source>
+        <translation>Der Druckserver ist nicht erreichbar (%1).</translation>
+    </message>
+    <message>
         <location line="+17"/>
         <source>There is no default printer.</source>
         <translation>Es gibt keinen Standarddrucker.</translation>

@@ -9,7 +9,9 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cerrno>
 #include <condition_variable>
+#include <cstring>
 #include <cups/cups.h>
 #include <memory>
 #include <mutex>
@@ -48,7 +50,10 @@ void AskServer(const std::shared_ptr<TServerAnswer> &answer, const std::string &
     QString printer;
     http_t *http = httpConnect2(server.c_str(), port, nullptr, AF_UNSPEC, cupsEncryption(), 1, timeoutMs, nullptr);
     if (!http) {
-        error = NoAnswer();
+        // Nothing took the connection (a server that is down, a wrong address): say so, with
+        // the system's reason, rather than that it is silent.
+        error = QCoreApplication::translate("TPrintJob", "The print server cannot be reached (%1).")
+                    .arg(QString::fromLocal8Bit(std::strerror(errno)));
     } else {
         // Gives up on a server that accepted the connection but does not answer.
         httpSetTimeout(http, timeoutMs / 1000.0, [](http_t *, void *) { return 0; }, nullptr);

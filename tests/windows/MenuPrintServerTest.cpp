@@ -103,7 +103,12 @@ TEST_P(MenuPrintServer, SaysWhatIsWrongAndNeverHoldsUpTheWindow)
         return;
     }
     ASSERT_EQ(asked.size(), 2);
-    EXPECT_EQ(asked[1], message);
+    // A message that ends in "(" goes on with the system's reason.
+    if (message.endsWith(QLatin1Char('(')))
+        EXPECT_TRUE(asked[1].startsWith(message) && asked[1].endsWith(QLatin1String(").")))
+            << asked[1].toStdString();
+    else
+        EXPECT_EQ(asked[1], message);
     EXPECT_EQ(askedKinds[1].Kind, mkError);
     EXPECT_TRUE(notices.isEmpty());
     if (c.Trouble == tFrozenAfterTheCheck) {
@@ -116,7 +121,7 @@ TEST_P(MenuPrintServer, SaysWhatIsWrongAndNeverHoldsUpTheWindow)
 INSTANTIATE_TEST_SUITE_P(
     Printing, MenuPrintServer,
     ::testing::Values(TTroubleCase{"Ready", tNone, ""},
-                      TTroubleCase{"Down", tDown, "The print server does not answer."},
+                      TTroubleCase{"Down", tDown, "The print server cannot be reached ("},
                       TTroubleCase{"FrozenBeforeTheCheck", tFrozenBeforeCheck, "The print server does not answer."},
                       TTroubleCase{"FrozenAfterTheCheck", tFrozenAfterTheCheck, "The print server does not answer."},
                       TTroubleCase{"Rejecting", tRejecting, "The default printer \"%1\" does not accept jobs."},
