@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QPixmapCache>
 #include <QStyle>
 #include <QToolButton>
 #include <algorithm>
@@ -115,6 +116,11 @@ void FitCaption(QWidget *control, int pixelSize, int minimum)
         if (size <= minimum || (need.width() <= control->width() && need.height() <= control->height()))
             return;
     }
+}
+
+void LimitPictureCache()
+{
+    QPixmapCache::setCacheLimit(PictureCacheKb);
 }
 
 } // namespace ButtonLook

@@ -41,4 +41,12 @@ QSize CaptionNeeds(const QWidget *control);
 // Keeps the face and weight. Call whenever the control's size or caption changes.
 void FitCaption(QWidget *control, int pixelSize, int minimum = 10);
 
+// The style keeps every bevel it draws, one picture per button size and state, and every
+// button picture in each of its modes, in the application's pixmap cache, which Qt lets grow to
+// 10 MB. Our buttons are large and come in many sizes, so over a long session that cache alone
+// grew the paint program's memory by some 5 MB before it was full. A window's buttons need far
+// less at a time: the cache is held to this. Call once the application object is made.
+constexpr int PictureCacheKb = 4096;
+void LimitPictureCache();
+
 } // namespace ButtonLook

@@ -2,6 +2,7 @@
 // fixed order; the main window comes first and stays until the program ends, the others follow
 // once its first picture is on the screen. A picture named on the command line (the file
 // manager's "Open with") is opened as the menu's Open would.
+#include "ButtonLook.h"
 #include "TCommandLine.h"
 #include "TFontDatabaseLoader.h"
 #include "TControlUnit.h"
@@ -60,6 +61,7 @@ int main(int argc, char **argv)
     TFontDatabaseLoader fonts;
     QApplication app(argc, argv);
     fonts.ApplicationMade();
+    ButtonLook::LimitPictureCache();
     const auto joinFonts = qScopeGuard([&fonts] { fonts.Join(); });
     QApplication::setApplicationName(QStringLiteral("Dwellpaint"));
     QIcon icon(QStringLiteral(":/icons/dwellpaint.png"));

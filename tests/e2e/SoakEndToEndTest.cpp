@@ -531,17 +531,20 @@ TEST_F(SoakByDwelling, RandomDwellsAcrossBothProgramsLeaveThemAliveAndTheirMemor
     ASSERT_TRUE(WaitUntil([&] { return !OurWindows().isEmpty(); }, 60000)) << "Dwellpaint did not appear";
     ASSERT_EQ(WritableBesides(paintPid, root).toStdString(), "") << "Dwellpaint could write elsewhere";
 
-    // What the soak leaves alone: Exit in the menu would end the program, and the dwell-time
-    // arrows of the options would slow the soak down or make the warning phase too short to see.
+    // What the soak leaves alone: Exit in the menu would end the program, the dwell-time arrows
+    // of the options would slow the soak down or make the warning phase too short to see, and
+    // the undo-count arrows choose how many pictures the program keeps for undo (one picture
+    // per step, 1.9 MB each here): at random they would swing its memory by up to 9.6 MB at the
+    // user's wish and hide what the memory check looks for.
     const TBothLanguages both;
     ASSERT_TRUE(both.Loaded()) << "the German catalogue is not there";
     const QStringList menuTitles = both("TfrmMenu", "Menu");
     const QStringList exitNames = both("TfrmMenu", "Exit");
     const QStringList optionsTitles = both("TfrmOptions", "Options");
-    QStringList dwellTimeArrows;
-    for (const char *caption : {"Fixation dwell time:", "Fixation warn time:"})
+    QStringList arrowsLeftAlone;
+    for (const char *caption : {"Fixation dwell time:", "Fixation warn time:", "Undo count:"})
         for (const QString &c : both("TfrmOptions", caption))
-            dwellTimeArrows << c.chopped(1) + QLatin1Char(':');
+            arrowsLeftAlone << c.chopped(1) + QLatin1Char(':');
     // What closes a window that stays on top too long, the likeliest first.
     QStringList closers;
     for (const char *name : {"Cancel", "Close", "Exit", "OK"})
@@ -631,7 +634,7 @@ TEST_F(SoakByDwelling, RandomDwellsAcrossBothProgramsLeaveThemAliveAndTheirMemor
             if (menuTitles.contains(title) && exitNames.contains(c.Name))
                 continue;
             if (optionsTitles.contains(title) &&
-                std::any_of(dwellTimeArrows.cbegin(), dwellTimeArrows.cend(),
+                std::any_of(arrowsLeftAlone.cbegin(), arrowsLeftAlone.cend(),
                             [&](const QString &prefix) { return c.Name.startsWith(prefix); }))
                 continue;
             choices << c;

@@ -1,6 +1,7 @@
 // Start of the help viewer: the dwell detector, the settings (only the dwell times are used
 // here; the viewer never writes them), then the main window, which loads the help content file
 // named on the command line, and the chooser; the video player is loaded with the first video.
+#include "ButtonLook.h"
 #include "TCommandLine.h"
 #include "TFontDatabaseLoader.h"
 #include "TControlUnit.h"
@@ -50,6 +51,7 @@ int main(int argc, char **argv)
     TFontDatabaseLoader fonts;
     QApplication app(argc, argv);
     fonts.ApplicationMade();
+    ButtonLook::LimitPictureCache();
     const auto joinFonts = qScopeGuard([&fonts] { fonts.Join(); });
     QApplication::setApplicationName(QStringLiteral("Dwellguide"));
     QIcon icon(QStringLiteral(":/icons/dwellguide.png"));
