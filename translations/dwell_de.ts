@@ -201,6 +201,11 @@
         <source>The page cannot be printed: the print server does not answer.</source>
         <translation>Die Seite kann nicht gedruckt werden: Der Druckserver antwortet nicht.</translation>
     </message>
+    <message>
+        <location line="+10"/>
+        <source>The page cannot be printed: the printer &quot;%1&quot; is stopped.</source>
+        <translation>Die Seite kann nicht gedruckt werden: Der Drucker „%1“ ist angehalten.</translation>
+    </message>
 </context>
 <context>
     <name>TKbrd</name>

@@ -66,7 +66,12 @@ QString PrintOnDefaultPrinter(QTextDocument &doc, const QString &jobTitle, const
         return QCoreApplication::translate("THelpPrinter", "The page cannot be printed: the print server cannot be reached (%1).").arg(CupsError());
     }
     name = QString::fromUtf8(dest->name);
+    // A stopped printer would take the job and hold it: the page would not come out.
+    const char *state = cupsGetOption("printer-state", dest->num_options, dest->options);
+    const bool stopped = state && std::strcmp(state, "5") == 0;
     cupsFreeDests(1, dest);
+    if (stopped)
+        return QCoreApplication::translate("THelpPrinter", "The page cannot be printed: the printer \"%1\" is stopped.").arg(name);
     if (afterCheck)
         afterCheck();
 

@@ -156,7 +156,7 @@ private:
     qint64 FLongest = 0;
 };
 
-enum TTrouble { tNoPrinter, tDown, tFrozenBeforeTheJob, tFrozenAfterTheCheck, tRejecting };
+enum TTrouble { tNoPrinter, tDown, tFrozenBeforeTheJob, tFrozenAfterTheCheck, tRejecting, tStopped };
 
 struct TTroubleCase {
     const char *Name;
@@ -191,6 +191,9 @@ TEST_P(HelpPrinterServer, SaysWhatIsWrongAndNeverHoldsUpTheWindow)
     case tRejecting:
         ASSERT_TRUE(cups.Command(QStringLiteral("cupsreject"), {cups.Queue}));
         break;
+    case tStopped:
+        ASSERT_TRUE(cups.Command(QStringLiteral("cupsdisable"), {cups.Queue}));
+        break;
     default:
         break;
     }
@@ -206,6 +209,11 @@ TEST_P(HelpPrinterServer, SaysWhatIsWrongAndNeverHoldsUpTheWindow)
     EXPECT_LT(watch.LongestMs(), 1000) << "the window stood still";
     const QString error = finished.at(0).at(0).toString();
     EXPECT_TRUE(error.startsWith(QString::fromUtf8(c.Message))) << error.toStdString();
+    if (c.Trouble == tStopped) {
+        EXPECT_TRUE(error.endsWith(QStringLiteral("is stopped."))) << error.toStdString();
+        // Held in the stopped queue it would come out later, unasked.
+        EXPECT_EQ(cups.JobsTaken(), 0) << "the job was queued";
+    }
     if (c.Trouble == tFrozenAfterTheCheck) {
         // The server wakes up: what the user was told did not print must not print now.
         cups.Thaw();
@@ -220,7 +228,8 @@ INSTANTIATE_TEST_SUITE_P(
         TTroubleCase{"Down", tDown, "The page cannot be printed: the print server cannot be reached"},
         TTroubleCase{"FrozenBeforeTheJob", tFrozenBeforeTheJob, "The page cannot be printed: the print server does not answer."},
         TTroubleCase{"FrozenAfterTheCheck", tFrozenAfterTheCheck, "The page cannot be printed: the print server does not answer."},
-        TTroubleCase{"Rejecting", tRejecting, "The page could not be printed: the printer \""}),
+        TTroubleCase{"Rejecting", tRejecting, "The page could not be printed: the printer \""},
+        TTroubleCase{"Stopped", tStopped, "The page cannot be printed: the printer \""}),
     [](const auto &info) { return std::string(info.param.Name); });
 
 } // namespace
