@@ -3,6 +3,7 @@
 // once its first picture is on the screen. A picture named on the command line (the file
 // manager's "Open with") is opened as the menu's Open would.
 #include "ButtonLook.h"
+#include "LargeBlocks.h"
 #include "TCommandLine.h"
 #include "TFontDatabaseLoader.h"
 #include "TControlUnit.h"
@@ -45,6 +46,7 @@ const char *const Help = QT_TRANSLATE_NOOP(
 
 int main(int argc, char **argv)
 {
+    KeepLargeBlocksApart();
     // Answered before anything needs a display, in the user's language.
     {
         QCoreApplication console(argc, argv);

@@ -2,6 +2,7 @@
 // here; the viewer never writes them), then the main window, which loads the help content file
 // named on the command line, and the chooser; the video player is loaded with the first video.
 #include "ButtonLook.h"
+#include "LargeBlocks.h"
 #include "TCommandLine.h"
 #include "TFontDatabaseLoader.h"
 #include "TControlUnit.h"
@@ -35,6 +36,7 @@ const char *const Help = QT_TRANSLATE_NOOP(
 
 int main(int argc, char **argv)
 {
+    KeepLargeBlocksApart();
     // Answered before anything needs a display, in the user's language.
     {
         QCoreApplication console(argc, argv);
