@@ -403,7 +403,7 @@ void TRtfReader::Word(const TRtfTokenizer::TToken &t)
     case wUlnone: c.Underline = QTextCharFormat::NoUnderline; return;
     case wStrike: case wStrikedl: c.Strike = On(t); return;
     case wV: c.Hidden = On(t); return;
-    case wFs: c.HalfPoints = t.HasParam && t.Param > 0 ? qMin(t.Param, 3276) : 24; return;
+    case wFs: c.HalfPoints = t.HasParam && t.Param > 0 ? qMin(t.Param, MaxHalfPoints) : 24; return;
     case wCf: c.Color = qMax(0, t.Param); return;
     case wCb: case wHighlight: case wChcbpat: c.Background = qMax(0, t.Param); return;
     case wSuper: c.VAlign = On(t) ? 1 : 0; return;

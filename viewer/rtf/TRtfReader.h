@@ -27,6 +27,9 @@ public:
     // memory or the stack.
     static constexpr int MaxDepth = 200;
     static constexpr int MaxColumns = 64;
+    // The largest letters, in half points (200 pt): far beyond any help page, and below the
+    // sizes at which laying out a long word in a narrow table cell takes the layout minutes.
+    static constexpr int MaxHalfPoints = 400;
 
     TRtfReader(const QByteArray &data, QTextDocument &doc);
     void Read();

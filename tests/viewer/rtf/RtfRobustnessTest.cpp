@@ -149,6 +149,25 @@ TEST(RtfRobustnessTest, TablesOutOfShape)
     }
 }
 
+// A long word in giant letters in a narrow cell: with letters of 1200 pt and more Qt's table
+// layout took minutes over it (the viewer would hang). Sizes are held to 200 pt.
+TEST(RtfRobustnessTest, GiantLettersInANarrowCellAreHeldToTheLargestSize)
+{
+    const QByteArray word = QByteArray("0123456789abcdef").repeated(200);
+    const QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\trowd\\trgaph108\\cellx2250\\cellx4500"
+                           "\\pard\\intbl\\fs26500 " + word + "\\cell\\pard\\intbl b\\cell\\row\\pard\\fs999 c\\par}";
+    QTextDocument doc;
+    TRtfImporter::Import(rtf, doc);
+    int largest = 0;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            largest = qMax(largest, int(it.fragment().charFormat().fontPointSize()));
+    // Checked before the layout, which would not end soon on a failure.
+    ASSERT_EQ(largest, TRtfReader::MaxHalfPoints / 2);
+    doc.setTextWidth(600);
+    EXPECT_GT(doc.documentLayout()->documentSize().height(), 0);
+}
+
 TEST(RtfRobustnessTest, TextAroundTablesStaysInPlace)
 {
     QTextDocument doc;
