@@ -131,7 +131,27 @@ void TfrmColor::FormResize()
     }
     ECBCancel->setGeometry(cancel);
     ButtonLook::ShowHelpGlyph(ECBHelp);
+    if (isVisible())
+        ShowPalette();
+}
 
+void TfrmColor::showEvent(QShowEvent *event)
+{
+    ShowPalette();
+    QDialog::showEvent(event);
+}
+
+void TfrmColor::hideEvent(QHideEvent *event)
+{
+    QDialog::hideEvent(event);
+    ECIColor->SetPicture(QImage());
+}
+
+void TfrmColor::ShowPalette()
+{
+    if (ECIColor->Picture().size() == ECIColor->size())
+        return;
+    // The colour picked is read from this picture: it is the one shown, pixel for pixel.
     QImage picture(ECIColor->size(), QImage::Format_RGB32);
     QPainter p(&picture);
     // Nearest-neighbour stretching keeps cells and lines in solid, exact colours.

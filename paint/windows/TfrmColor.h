@@ -55,10 +55,15 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void FormCreate();
     void FormResize();
+    // The palette at the size it is shown, kept only while the window is on the screen: a
+    // full-screen picture is megabytes, and the chooser is closed most of the time.
+    void ShowPalette();
     // Closes the window with ResultColor as its answer.
     void Finish(TColor color);
 };

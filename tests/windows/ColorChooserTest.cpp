@@ -126,6 +126,21 @@ TEST_F(ColorChooser, LaysOutPaletteAndCancelFromTheWindowSize)
     }
 }
 
+// The palette's picture is the size shown while the window is on the screen, made again when
+// it is resized, and dropped when it hides: a full-screen picture is megabytes.
+TEST_F(ColorChooser, PalettePictureLivesWhileTheWindowIsShown)
+{
+    form->resize(1280, 1024);
+    form->show();
+    EXPECT_EQ(form->ECIColor->Picture().size(), form->ECIColor->size());
+    form->resize(1024, 768);
+    EXPECT_EQ(form->ECIColor->Picture().size(), form->ECIColor->size());
+    form->hide();
+    EXPECT_TRUE(form->ECIColor->Picture().isNull());
+    form->show();
+    EXPECT_EQ(form->ECIColor->Picture().size(), form->ECIColor->size());
+}
+
 TEST_F(ColorChooser, DwellOnThePalettePicksTheColourUnderThePointer)
 {
     for (const PalettePoint &p : kPalettePoints) {
