@@ -38,66 +38,42 @@ void EnsureApplication()
 
 QByteArray Hex(const QByteArray &bytes) { return bytes.toHex(); }
 
-QByteArray Png()
+// A small picture in one colour with one dot of another, encoded in the given format.
+QByteArray Encoded(QSize size, QRgb fill, QPoint dot, QRgb dotColour, const char *format)
 {
-    QImage image(5, 4, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    image.setPixel(1, 1, qRgb(0, 0, 255));
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(fill);
+    image.setPixel(dot, dotColour);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    image.save(&buffer, format);
     return bytes;
 }
 
-// A metafile of one StretchDIB record holding a 2 x 2 bitmap of 24 bits.
-QByteArray Wmf()
+QByteArray Png() { return Encoded(QSize(5, 4), qRgb(255, 0, 0), QPoint(1, 1), qRgb(0, 0, 255), "PNG"); }
+
+QByteArray Jpeg() { return Encoded(QSize(6, 5), qRgb(0, 255, 0), QPoint(2, 2), qRgb(255, 0, 255), "JPG"); }
+
+// The header of a device-independent bitmap of the given size and depth.
+QByteArray DibHeader(int width, int height, int bits)
 {
     QByteArray dib(40, '\0');
     qToLittleEndian<quint32>(40, dib.data());
-    qToLittleEndian<qint32>(2, dib.data() + 4);
-    qToLittleEndian<qint32>(2, dib.data() + 8);
+    qToLittleEndian<qint32>(width, dib.data() + 4);
+    qToLittleEndian<qint32>(height, dib.data() + 8);
     qToLittleEndian<quint16>(1, dib.data() + 12);
-    qToLittleEndian<quint16>(24, dib.data() + 14);
-    dib.append(QByteArray::fromHex("0000ff00ff000000ff0000ffffff0000"));
-    QByteArray record(28, '\0');
-    qToLittleEndian<quint32>(quint32((28 + dib.size()) / 2), record.data());
-    qToLittleEndian<quint16>(0x0F43, record.data() + 4);
-    record.append(dib);
-    QByteArray header(18, '\0');
-    qToLittleEndian<quint16>(1, header.data());
-    qToLittleEndian<quint16>(9, header.data() + 2);
-    qToLittleEndian<quint16>(0x300, header.data() + 4);
-    return header + record + QByteArray::fromHex("030000000000");
+    qToLittleEndian<quint16>(quint16(bits), dib.data() + 14);
+    return dib;
 }
 
-QByteArray Jpeg()
+// A metafile of one record (its function, the bytes of its fixed part, then the bitmap),
+// padded to whole words.
+QByteArray Metafile(quint16 function, int fixedBytes, const QByteArray &dib)
 {
-    QImage image(6, 5, QImage::Format_RGB32);
-    image.fill(Qt::green);
-    image.setPixel(2, 2, qRgb(255, 0, 255));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG");
-    return bytes;
-}
-
-// A metafile wrapping a bitmap with a palette of two colours, as older pages store their pictures.
-QByteArray WmfPalette()
-{
-    QByteArray dib(40, '\0');
-    qToLittleEndian<quint32>(40, dib.data());
-    qToLittleEndian<qint32>(3, dib.data() + 4);
-    qToLittleEndian<qint32>(-2, dib.data() + 8);
-    qToLittleEndian<quint16>(1, dib.data() + 12);
-    qToLittleEndian<quint16>(1, dib.data() + 14);
-    qToLittleEndian<quint32>(2, dib.data() + 32);
-    dib.append(QByteArray::fromHex("00000000ffffff00"));
-    dib.append(QByteArray::fromHex("a000000040000000"));
-    QByteArray record(26, '\0');
-    qToLittleEndian<quint32>(quint32((26 + dib.size() + 1) / 2), record.data());
-    qToLittleEndian<quint16>(0x0B41, record.data() + 4);
+    QByteArray record(fixedBytes, '\0');
+    qToLittleEndian<quint32>(quint32((fixedBytes + dib.size() + 1) / 2), record.data());
+    qToLittleEndian<quint16>(function, record.data() + 4);
     record.append(dib);
     if (record.size() % 2)
         record.append('\0');
@@ -106,6 +82,22 @@ QByteArray WmfPalette()
     qToLittleEndian<quint16>(9, header.data() + 2);
     qToLittleEndian<quint16>(0x300, header.data() + 4);
     return header + record + QByteArray::fromHex("030000000000");
+}
+
+// A metafile of one StretchDIB record holding a 2 x 2 bitmap of 24 bits.
+QByteArray Wmf()
+{
+    return Metafile(0x0F43, 28, DibHeader(2, 2, 24) + QByteArray::fromHex("0000ff00ff000000ff0000ffffff0000"));
+}
+
+// A metafile wrapping a bitmap with a palette of two colours, as older pages store their pictures.
+QByteArray WmfPalette()
+{
+    QByteArray dib = DibHeader(3, -2, 1);
+    qToLittleEndian<quint32>(2, dib.data() + 32);
+    dib.append(QByteArray::fromHex("00000000ffffff00"));
+    dib.append(QByteArray::fromHex("a000000040000000"));
+    return Metafile(0x0B41, 26, dib);
 }
 
 } // namespace
