@@ -598,8 +598,9 @@ protected:
     {
         if (!FLoaded) {
             FLoaded = true;
-            if (qstrcmp(GetParam().Language, "en") != 0)
+            if (qstrcmp(GetParam().Language, "en") != 0) {
                 EXPECT_TRUE(FCatalogue.load(QStringLiteral(":/i18n/dwell_%1.qm").arg(QLatin1String(GetParam().Language))));
+            }
         }
         const QString translated = FCatalogue.translate(context, source);
         return translated.isEmpty() ? QString::fromUtf8(source) : translated;
@@ -617,8 +618,9 @@ TEST_P(TypedName, NamesTheSavedPicture)
     const QString menu = Title("TfrmMenu", "Menu");
     const QString save = Title("TSaveForm", "Save");
     const QString keyboard = Title("TKbrd", "Virtual Keyboord");
-    if (qstrcmp(c.Language, "de") == 0)
+    if (qstrcmp(c.Language, "de") == 0) {
         ASSERT_EQ(keyboard, QStringLiteral("Bildschirmtastatur")) << "the German catalogue is not there";
+    }
     StartPaint("DefaultPath=" + work.toUtf8() + "\nDefaultFileName=Bild\n" + c.Settings);
     ASSERT_TRUE(DwellAt(QPoint(640, 28), menu)) << "menu strip";
     ASSERT_TRUE(DwellAt(MenuButton(SaveAs), save)) << "Save as";

@@ -7,6 +7,7 @@
 #include "TECDrawPad.h"
 #include "TPrintJob.h"
 #include "TestPrintServer.h"
+#include "WindowThreadWatch.h"
 #include "TfrmMenu.h"
 
 #include <QElapsedTimer>
@@ -14,27 +15,6 @@
 #include <QTimer>
 
 namespace {
-
-// Ticks on the window's thread and keeps the longest time between two ticks: how long the
-// window would have stood still for the user.
-class TWindowThreadWatch {
-public:
-    TWindowThreadWatch()
-    {
-        FTimer.setInterval(10);
-        QObject::connect(&FTimer, &QTimer::timeout, [this] {
-            FLongest = std::max(FLongest, FSince.restart());
-        });
-        FSince.start();
-        FTimer.start();
-    }
-    qint64 LongestMs() const { return std::max(FLongest, FSince.elapsed()); }
-
-private:
-    QTimer FTimer;
-    QElapsedTimer FSince;
-    qint64 FLongest = 0;
-};
 
 enum TTrouble { tNone, tDown, tFrozenBeforeCheck, tFrozenAfterTheCheck, tRejecting, tStopped };
 
@@ -83,7 +63,7 @@ TEST_P(MenuPrintServer, SaysWhatIsWrongAndNeverHoldsUpTheWindow)
         menu.PrintJob->AfterCheck = [&server] { server.Freeze(); };
     answers = {maOK, maOK};
 
-    TWindowThreadWatch watch;
+    WindowThreadWatch watch;
     QElapsedTimer took;
     took.start();
     menu.ECBPrintStare(nullptr);

@@ -2,6 +2,7 @@
 // server that does not answer both end in a clear error, and the call itself returns at once.
 #include "THelpPrinter.h"
 #include "TestPrintServer.h"
+#include "WindowThreadWatch.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,6 +18,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTextDocument>
+#include <cups/cups.h>
 #include <gtest/gtest.h>
 #include <csignal>
 #include <sys/stat.h>
@@ -25,7 +27,8 @@
 
 namespace {
 
-// Points the CUPS client of new threads at a server of the test's choosing while it lives.
+// Points the CUPS client at a server of the test's choosing while it lives: this thread's, and
+// through the environment that of any other.
 class ScopedPrintServer {
 public:
     explicit ScopedPrintServer(const QByteArray &server)
@@ -35,6 +38,7 @@ public:
             qunsetenv(name);
         }
         qputenv("CUPS_SERVER", server);
+        cupsSetServer(server.constData());
     }
     ~ScopedPrintServer()
     {
@@ -44,6 +48,8 @@ public:
             else
                 qunsetenv(s.name);
         }
+        // Back to what the environment says.
+        cupsSetServer(nullptr);
     }
 
 private:
@@ -137,25 +143,6 @@ TEST(HelpPrinter, ARealServerTakesTheJobOrSaysWhyNot)
     EXPECT_TRUE(error.contains(QStringLiteral("refused"))) << error.toStdString();
 }
 
-// Ticks on the window's thread and keeps the longest time between two ticks: how long the
-// window would have stood still for the user.
-class TWindowThreadWatch {
-public:
-    TWindowThreadWatch()
-    {
-        FTimer.setInterval(10);
-        QObject::connect(&FTimer, &QTimer::timeout, [this] { FLongest = std::max(FLongest, FSince.restart()); });
-        FSince.start();
-        FTimer.start();
-    }
-    qint64 LongestMs() const { return std::max(FLongest, FSince.elapsed()); }
-
-private:
-    QTimer FTimer;
-    QElapsedTimer FSince;
-    qint64 FLongest = 0;
-};
-
 enum TTrouble { tNoPrinter, tDown, tFrozenBeforeTheJob, tFrozenAfterTheCheck, tRejecting, tStopped };
 
 struct TTroubleCase {
@@ -199,7 +186,7 @@ TEST_P(HelpPrinterServer, SaysWhatIsWrongAndNeverHoldsUpTheWindow)
     }
     QTextDocument doc(QStringLiteral("A page of help"));
     QSignalSpy finished(&printer, &THelpPrinter::Finished);
-    TWindowThreadWatch watch;
+    WindowThreadWatch watch;
     QElapsedTimer took;
     took.start();
     ASSERT_TRUE(printer.Print(doc, QStringLiteral("Dwellguide")));
