@@ -161,12 +161,12 @@ sanitize_all() {
   CC=clang CXX=clang++ cmake -S "$here" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DBUILD_TESTING=ON -DDWELL_SANITIZE=thread >/dev/null
   cmake --build "$tsan" -j "$(nproc)" --target dwellpaint dwellguide dwellguide-video \
-    viewer_video_tests viewer_windows_tests windows_tests
+    viewer_video_tests viewer_windows_tests windows_tests toolkit_tests
   # Video decoding and sound run on threads of their own; printing leaves the window thread.
   # The sound test is left out: it starts its sound server and its checks through QProcess,
   # whose clone() the thread checker's runtime cannot follow.
   sanitized_ctest "$tsan" -L 'viewer/video' -E 'VideoSound' || status=1
-  sanitized_ctest "$tsan" -R 'Print' -L 'viewer/windows|windows' || status=1
+  sanitized_ctest "$tsan" -R 'Print' -L 'viewer/windows|windows|toolkit' || status=1
   if [ $status -eq 0 ]; then
     echo "Sanitizer runs passed: no test failed and no report was written."
   fi

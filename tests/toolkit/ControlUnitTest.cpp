@@ -10,7 +10,7 @@ namespace {
 
 // A dwell control without a widget: a rectangle on the screen that records what the
 // detector does to it.
-class FakeControl : public IEyeControl {
+class FakeControl final : public IEyeControl {
 public:
     FakeControl(QPoint origin, int width, int height) : origin(origin), width(width), height(height) {}
 
