@@ -1,7 +1,8 @@
 // A soak: Dwellpaint, and the Dwellguide its help buttons start, dwelled on at random for a long
 // while, only by moving the real pointer with an eye tracker's jitter. At each step a dwell
 // control is picked at random among those the topmost window of ours shows, as the
-// accessibility tree tells them with their places on the screen; the pointer rests on it until
+// accessibility tree tells them with their places on the screen (in the paint program's first
+// dwells among those not tried yet, if any); the pointer rests on it until
 // it fires (the warning cursor comes and goes). Meanwhile nothing may crash, every window of
 // ours must answer a ping within 2 s, nothing outside the test's folder may change, and the
 // paint program's memory must level off.
@@ -42,7 +43,9 @@
 #include <QSet>
 #include <QTranslator>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <csignal>
+#include <iterator>
 #include <random>
 #include <sys/prctl.h>
 #include <sys/types.h>
@@ -62,6 +65,15 @@ constexpr int kPhase2 = 80;
 // A window other than a main window that stays on top for this many dwells is closed.
 constexpr int kStuckDwells = 40;
 constexpr int kSampleEvery = 500;
+// The first dwells in the paint program's windows seek controls not tried yet, so that by the
+// first memory sample it has been through its windows: what a window costs the first time it is
+// shown (its code paged in, its fonts and button pictures drawn) is not what the memory check
+// looks for. Picking at random, one run first saw the colour chooser after 600 dwells and the
+// other language after 1,134. The help viewer, whose memory is not checked, is dwelled on at
+// random throughout (its pages hold ever more controls not tried yet); while the paint
+// program's windows are sought, it is closed after a few dwells.
+constexpr int kSeekingDwells = 400;
+constexpr int kViewerSeekingDwells = 5;
 
 int EnvInt(const char *name, int fallback)
 {
@@ -576,6 +588,7 @@ TEST_F(SoakByDwelling, RandomDwellsAcrossBothProgramsLeaveThemAliveAndTheirMemor
     QList<TSample> samples;
     QMap<QString, QPair<int, int>> perWindow; // picks, fires
     QSet<QString> controlsFired;
+    QSet<QString> tried; // window / control
     int fired = 0, closedStuck = 0, unreadable = 0, backToWork = 0;
     unsigned long topId = 0;
     int topSince = 0;
@@ -640,8 +653,13 @@ TEST_F(SoakByDwelling, RandomDwellsAcrossBothProgramsLeaveThemAliveAndTheirMemor
             choices << c;
         }
         ASSERT_FALSE(choices.isEmpty()) << "nothing to dwell on in \"" << title.toStdString() << "\"";
-        AccessibleControls::TControl chosen =
-            choices[std::uniform_int_distribution<int>(0, int(choices.size()) - 1)(random)];
+        const auto key = [&](const AccessibleControls::TControl &c) { return title + QStringLiteral(" / ") + c.Name; };
+        QList<AccessibleControls::TControl> untried;
+        if (step < kSeekingDwells && top.Pid == paintPid)
+            std::copy_if(choices.cbegin(), choices.cend(), std::back_inserter(untried),
+                         [&](const AccessibleControls::TControl &c) { return !tried.contains(key(c)); });
+        const QList<AccessibleControls::TControl> &pool = untried.isEmpty() ? choices : untried;
+        AccessibleControls::TControl chosen = pool[std::uniform_int_distribution<int>(0, int(pool.size()) - 1)(random)];
         const auto named = [&](const QStringList &names) {
             for (const QString &name : names) {
                 const auto it = std::find_if(choices.cbegin(), choices.cend(),
@@ -662,8 +680,11 @@ TEST_F(SoakByDwelling, RandomDwellsAcrossBothProgramsLeaveThemAliveAndTheirMemor
                 ++closedStuck;
                 topSince = 0;
             }
+        } else if (step < kSeekingDwells && top.Pid != paintPid && topSince >= kViewerSeekingDwells) {
+            named(closers);
         }
 
+        tried.insert(key(chosen));
         TStep s;
         s.ListMs = MonotonicMs() - listStart;
         s.Index = step;
