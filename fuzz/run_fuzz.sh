@@ -5,7 +5,8 @@
 # ends first. Seconds are the fuzz program's own processor time, not the clock's, so a run shares
 # a busy machine fairly (it runs at the lowest priority) and still gets its whole budget. A run
 # goes in chunks, each written to build-fuzz/ledger/<program>.tsv when it ends; a run that is
-# stopped resumes where its ledger left off, with the corpus it had grown. A finding lands in
+# stopped resumes where its ledger left off, with the corpus it had grown; a stop (Ctrl-C, TERM)
+# ends the chunk under way early and writes it too. A finding lands in
 # build-fuzz/findings/<program>/; once mended, copy it into fuzz/regressions/<program>/, where
 # the test command runs it.
 # Usage: fuzz/run_fuzz.sh [executions=10000000] [seconds=7200] [program...]
@@ -66,6 +67,11 @@ seed_files() {
   esac
 }
 
+# A run that is stopped (Ctrl-C, the end of a session) still writes the chunk under way.
+stop=0
+pid=
+trap 'stop=1; [ -n "$pid" ] && kill -INT "$pid" 2>/dev/null' INT TERM
+
 for program in "${programs[@]}"; do
   corpus="$build/corpus/$program"
   findings="$build/findings/$program"
@@ -113,7 +119,9 @@ for program in "${programs[@]}"; do
         kill -INT "$pid"
         break
       fi
-      sleep 5
+      # In the background, so that a stop is heard at once.
+      sleep 5 &
+      wait $! || true
     done
     wait "$pid" && status=0 || status=$?
     executed=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
@@ -128,6 +136,11 @@ for program in "${programs[@]}"; do
     if [ -n "$(findings_of "$program")" ]; then
       echo "== $program: a finding in $findings"
       break
+    fi
+    if ((stop)); then
+      echo "== $program: stopped; the run resumes from here"
+      report
+      exit 130
     fi
   done
 done
