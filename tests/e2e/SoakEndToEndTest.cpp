@@ -332,7 +332,13 @@ protected:
                             QStringLiteral("private")};
         if (getuid() != 0)
             command << QStringLiteral("--user") << QStringLiteral("--map-current-user");
-        return command << QStringLiteral("sh") << kReadOnlyWorld << root << program;
+        command << QStringLiteral("sh") << kReadOnlyWorld;
+        // The programs and their help stay read-only, as once installed: a save the random walk
+        // leads there fails with the program's message instead of changing them.
+        for (const char *name : {"dwellpaint", "dwellguide", "welcome.rtf", "welcome_de.rtf", "help", "modules"})
+            if (QFileInfo::exists(root + QLatin1Char('/') + QLatin1String(name)))
+                command << QStringLiteral("--read-only") << root + QLatin1Char('/') + QLatin1String(name);
+        return command << root << program;
     }
 
     // Empty when a program started in the read-only world can write the test's folder and

@@ -6,6 +6,14 @@
 # Device nodes stay usable (a read-only mount leaves them writable); /proc and /sys are left
 # as they are: nothing can be created there.
 set -eu
+# --read-only PATH (any number, before FOLDER): a path inside the folder that stays read-only,
+# as an installed program's own files are.
+keep=""
+while [ "$1" = "--read-only" ]; do
+    keep="$keep
+$2"
+    shift 2
+done
 folder=$1
 shift
 # Outside a mount namespace of its own the remounts below would turn the machine's own file
@@ -30,4 +38,9 @@ done
 # A bind mount starts with the flags of the mount it comes from.
 mount --bind "$folder" "$folder"
 mount -o remount,bind,rw "$folder"
+printf '%s\n' "$keep" | while read -r path; do
+    [ -n "$path" ] || continue
+    mount --bind "$path" "$path"
+    mount -o remount,bind,ro "$path"
+done
 exec "$@"
