@@ -26,7 +26,7 @@ run_packages=(
 # checks the package (cpack's dependency list, lintian, the desktop entry and AppStream validators).
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool ffmpeg libx11-dev libxfixes-dev
+  xvfb xauth xdotool ffmpeg valgrind libx11-dev libxfixes-dev
   cups printer-driver-cups-pdf poppler-utils
   dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
   dpkg-dev file lintian desktop-file-utils appstream

@@ -19,6 +19,11 @@ namespace {
 // Larger pictures are refused rather than allocated: no help video comes near this.
 constexpr int MaxSide = 8192;
 
+// Room swscale's vector stores need in a picture we hand it: rows start 64 bytes apart at
+// least (the widest stores), and the buffer has as many spare bytes after its last row.
+constexpr int RowAlign = 64;
+constexpr size_t TailPadding = 64;
+
 AVSampleFormat ToAv(TAudioOut::Kind kind)
 {
     switch (kind) {
@@ -232,14 +237,23 @@ bool TVideoDecoder::ConvertPicture(Frame &frame)
     }
     FScaler = sws_getCachedContext(FScaler, w, h, static_cast<AVPixelFormat>(FFrame->format), w, h,
                                    AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);
-    QImage image(w, h, QImage::Format_RGB32);
+    // swscale stores whole groups of pixels at once and may run past the end of a row whose
+    // width is not a multiple of the group, and so past the end of the last row: its own
+    // buffers have aligned rows and spare bytes at the end, and so must ours.
+    const qsizetype stride = FFALIGN(qsizetype(w) * 4, RowAlign);
+    auto *bits = static_cast<uchar *>(av_malloc(size_t(stride) * size_t(h) + TailPadding));
+    QImage image;
+    if (bits)
+        image = QImage(bits, w, h, stride, QImage::Format_RGB32, [](void *data) { av_free(data); }, bits);
     if (!FScaler || image.isNull()) {
+        if (image.isNull())
+            av_free(bits);
         av_frame_unref(FFrame);
         FError = QCoreApplication::translate("TVideoDecoder", "not enough memory");
         return false;
     }
-    uint8_t *dst[4] = {image.bits(), nullptr, nullptr, nullptr};
-    const int dstStride[4] = {static_cast<int>(image.bytesPerLine()), 0, 0, 0};
+    uint8_t *dst[4] = {bits, nullptr, nullptr, nullptr};
+    const int dstStride[4] = {static_cast<int>(stride), 0, 0, 0};
     sws_scale(FScaler, FFrame->data, FFrame->linesize, 0, h, dst, dstStride);
 
     const AVRational base = FFormat->streams[FVideoStream]->time_base;
