@@ -71,9 +71,14 @@ constexpr int kSampleEvery = 500;
 // looks for. Picking at random, one run first saw the colour chooser after 600 dwells and the
 // other language after 1,134. The help viewer, whose memory is not checked, is dwelled on at
 // random throughout (its pages hold ever more controls not tried yet); while the paint
-// program's windows are sought, it is closed after a few dwells.
+// program's windows are sought, it is opened once and closed after a few dwells: the main
+// window has only six controls, one of them a help button, and one run spent 228 of its first
+// 500 dwells in the viewer. Every other window of the paint program is sought for a few dwells
+// in all and closed on sight after them: the virtual keyboard, which several buttons open, took 145
+// of another run's first 400 dwells with its keys.
 constexpr int kSeekingDwells = 400;
 constexpr int kViewerSeekingDwells = 5;
+constexpr int kWindowSeekingDwells = 12;
 
 int EnvInt(const char *name, int fallback)
 {
@@ -571,6 +576,9 @@ TEST_F(SoakByDwelling, RandomDwellsAcrossBothProgramsLeaveThemAliveAndTheirMemor
                 if (!closers.contains(n))
                     closers << n;
     const QStringList mainTitles{QStringLiteral("Dwellpaint"), QStringLiteral("Dwellguide")};
+    const QStringList helpNames = both("ButtonLook", "Help") + both("TfrmMenu", "Help");
+    bool viewerSeen = false;
+    QMap<QString, int> seekingDwellsOn; // window title: dwells on it while seeking
     // In watch mode only the watch buttons fire: after a few quiet dwells the way back to work
     // is taken (the main window's Watch button toggles).
     QStringList toWork;
@@ -660,11 +668,22 @@ TEST_F(SoakByDwelling, RandomDwellsAcrossBothProgramsLeaveThemAliveAndTheirMemor
         }
         ASSERT_FALSE(choices.isEmpty()) << "nothing to dwell on in \"" << title.toStdString() << "\"";
         const auto key = [&](const AccessibleControls::TControl &c) { return title + QStringLiteral(" / ") + c.Name; };
-        QList<AccessibleControls::TControl> untried;
-        if (step < kSeekingDwells && top.Pid == paintPid)
-            std::copy_if(choices.cbegin(), choices.cend(), std::back_inserter(untried),
+        if (top.Pid != paintPid)
+            viewerSeen = true;
+        // While seeking: controls not tried yet first, and once the viewer has been seen, no help
+        // button (every window has one, and each would open the viewer again).
+        QList<AccessibleControls::TControl> pool = choices;
+        if (step < kSeekingDwells && top.Pid == paintPid) {
+            QList<AccessibleControls::TControl> sought, untried;
+            std::copy_if(choices.cbegin(), choices.cend(), std::back_inserter(sought),
+                         [&](const AccessibleControls::TControl &c) { return !viewerSeen || !helpNames.contains(c.Name); });
+            std::copy_if(sought.cbegin(), sought.cend(), std::back_inserter(untried),
                          [&](const AccessibleControls::TControl &c) { return !tried.contains(key(c)); });
-        const QList<AccessibleControls::TControl> &pool = untried.isEmpty() ? choices : untried;
+            if (!untried.isEmpty())
+                pool = untried;
+            else if (!sought.isEmpty())
+                pool = sought;
+        }
         AccessibleControls::TControl chosen = pool[std::uniform_int_distribution<int>(0, int(pool.size()) - 1)(random)];
         const auto named = [&](const QStringList &names) {
             for (const QString &name : names) {
@@ -687,6 +706,9 @@ TEST_F(SoakByDwelling, RandomDwellsAcrossBothProgramsLeaveThemAliveAndTheirMemor
                 topSince = 0;
             }
         } else if (step < kSeekingDwells && top.Pid != paintPid && topSince >= kViewerSeekingDwells) {
+            named(closers);
+        } else if (step < kSeekingDwells && top.Pid == paintPid && !mainTitles.contains(title) &&
+                   seekingDwellsOn[title]++ >= kWindowSeekingDwells) {
             named(closers);
         }
 
