@@ -8,6 +8,7 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QSaveFile>
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <sys/stat.h>
@@ -70,7 +71,17 @@ QString CheckBitmapHeader(QFile &file, int maxSide)
     default:
         return QStringLiteral("unsupported bitmap compression");
     }
-    if (qint64(offBits) + needed > fileSize)
+    // The decoder reads the colour masks and the palette after the header and never goes back
+    // for pixel data that the file says starts before their end: it reads the pixels from there.
+    qint64 tables = 0;
+    if (infoSize < 108 && bitCount >= 16 && (compression == 3 || compression == 6))
+        tables = compression == 6 ? 16 : 12;
+    if (bitCount <= 8) {
+        const std::uint32_t used = infoSize >= 40 ? ReadLe(head, 46, 4) : 0;
+        tables = qint64(used ? used : 1u << bitCount) * (infoSize == 12 ? 3 : 4);
+    }
+    const qint64 dataStart = std::max<qint64>(offBits, 14 + qint64(infoSize) + tables);
+    if (dataStart + needed > fileSize)
         return QStringLiteral("the bitmap data ends too early");
     return {};
 }

@@ -386,6 +386,45 @@ TEST_F(PictureFiles, BadFilesAreRefusedWithTheirKindOfError)
     }
 }
 
+// The decoder reads a bitmap's palette first and then its pixels from the end of the palette
+// on, wherever the file header says they start: a file that claims they start inside the
+// palette must be long enough counted from its end, or the rows it lacks would come out as
+// whatever the memory held.
+TEST_F(PictureFiles, PalettePicturesAreCheckedForPixelsFromThePalettesEnd)
+{
+    QImage indexed(40, 30, QImage::Format_Indexed8);
+    QList<QRgb> greys;
+    for (int i = 0; i < 256; ++i)
+        greys << qRgb(i, i, i);
+    indexed.setColorTable(greys);
+    for (int y = 0; y < indexed.height(); ++y)
+        for (int x = 0; x < indexed.width(); ++x)
+            indexed.setPixel(x, y, uint((x * 5 + y * 3) % 256));
+    QByteArray bmp;
+    {
+        QBuffer buffer(&bmp);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(indexed.save(&buffer, "BMP"));
+    }
+    const int paletteEnd = 14 + 40 + 256 * 4;
+    ASSERT_EQ(bmp.size(), paletteEnd + 40 * 30) << "the palette and rows are not where this test expects";
+    QByteArray early = bmp;
+    early[10] = char(54); // the pixels "start" right after the header, inside the palette
+    early[11] = 0;
+    WriteFile("early.bmp", early);
+    WriteFile("early-cut.bmp", early.left(paletteEnd + 40 * 15));
+
+    QImage loaded;
+    ASSERT_NO_THROW(loaded = TPictureFile::Load(PathOf("early.bmp"), QImage(8, 8, QImage::Format_RGB32)));
+    EXPECT_EQ(loaded, indexed.convertToFormat(QImage::Format_RGB32));
+    try {
+        TPictureFile::Load(PathOf("early-cut.bmp"), QImage(8, 8, QImage::Format_RGB32));
+        ADD_FAILURE() << "a bitmap lacking half its rows was loaded";
+    } catch (const EPictureFile &e) {
+        EXPECT_EQ(e.Kind(), EPictureFile::pfNotAPicture) << e.what();
+    }
+}
+
 TEST_F(PictureFiles, HugeClaimsAreRefusedBeforeReadingPixels)
 {
     // A header that claims a picture inside the limit but brings no pixels is cut off, too.
