@@ -83,7 +83,9 @@ TSaveForm::TSaveForm(QWidget *parent) : TCentredDialog(parent)
     Panel1 = new QFrame(this);
     Panel1->setFrameShape(QFrame::Panel);
     Panel1->setAutoFillBackground(true);
-    Panel1->setGeometry(60, 40, 520, 280);
+    // Above the row of Watch, Work, Cancel and OK: covering part of it would leave a user who
+    // went to watch mode with the panel open only a strip of Work to dwell on.
+    Panel1->setGeometry(60, 2, 520, 276);
     ECButton9 = MakeButton(Panel1, QStringLiteral("JPEG/JPE/JPG"), QRect(16, 12, 488, 56));
     ECButton10 = MakeButton(Panel1, QStringLiteral("BMP - Windows Bitmap"), QRect(16, 78, 488, 56));
     ECButton11 = MakeButton(Panel1, QStringLiteral("GIF - Graphics Interchange Format"), QRect(16, 144, 488, 56));

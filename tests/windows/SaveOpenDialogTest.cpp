@@ -227,6 +227,25 @@ TEST_F(SaveDialog, InWatchModeTypeAndCancelDoNothing)
     EXPECT_FALSE(unit->WatchMode);
 }
 
+// With the type panel open the user must still reach watch mode and leave it again, and
+// cancel: the panel covers no part of the row of buttons below it. It once covered the top 40
+// of their 65 pixels, and a soak's dwells on Work in watch mode missed eleven times in a row.
+TEST_F(SaveDialog, TypePanelLeavesTheRowBelowItUncovered)
+{
+    form.show();
+    form.ECButton4Stare(nullptr);
+    ASSERT_TRUE(form.Panel1->isVisibleTo(&form));
+    for (TECButton *b : {form.ECButton7, form.ECButton8, form.ECButton5, form.ECButton6}) {
+        const QRect r(b->mapTo(&form, QPoint(0, 0)), b->size());
+        for (const QPoint p : {r.topLeft() + QPoint(2, 2), r.topRight() + QPoint(-2, 2), r.center(),
+                               r.bottomLeft() + QPoint(2, -2)}) {
+            QWidget *shown = form.childAt(p);
+            EXPECT_TRUE(shown == b || b->isAncestorOf(shown))
+                << b->text().toStdString() << " is covered at " << p.x() << "," << p.y();
+        }
+    }
+}
+
 struct TPreviewCase {
     QSize Picture;
     QRect Expected;
