@@ -579,6 +579,26 @@ TEST_F(SoakByDwelling, RandomDwellsAcrossBothProgramsLeaveThemAliveAndTheirMemor
     const QStringList helpNames = both("ButtonLook", "Help") + both("TfrmMenu", "Help");
     bool viewerSeen = false;
     QMap<QString, int> seekingDwellsOn; // window title: dwells on it while seeking
+    // The controls that open the paint program's other windows (the file and folder browsers,
+    // the keyboard, the colour and number choosers, the other language), sought before the
+    // rest while seeking, so that the first memory sample follows their first showing. A name
+    // ending in ": " is the start of names that go on with a value.
+    QStringList openers;
+    for (auto [context, source] : {std::pair{"TfrmMenu", "Open"}, {"TfrmMenu", "Save as"}, {"TfrmMenu", "Options"},
+                                   {"TfrmMenu", "Print"}, {"TOpenForm", "Select a file..."},
+                                   {"TSaveForm", "Choose a path"}, {"TSaveForm", "Keyboard for the filename"},
+                                   {"TfrmOptions", "Choose the default path"},
+                                   {"TfrmOptions", "Keyboard for the default path"}, {"TfrmTools", "Text"},
+                                   {"TfrmTools", "Line width: "}, {"TfrmTools", "Edge colour: "},
+                                   {"TfrmTools", "Fill colour: "}})
+        openers << both(context, source);
+    openers << QStringLiteral("Deutsch") << QStringLiteral("English");
+    const auto openerOf = [&](const QString &name) {
+        for (const QString &o : std::as_const(openers))
+            if (o.endsWith(QLatin1String(": ")) ? name.startsWith(o) : name == o)
+                return o;
+        return QString();
+    };
     // In watch mode only the watch buttons fire: after a few quiet dwells the way back to work
     // is taken (the main window's Watch button toggles).
     QStringList toWork;
@@ -667,19 +687,26 @@ TEST_F(SoakByDwelling, RandomDwellsAcrossBothProgramsLeaveThemAliveAndTheirMemor
             choices << c;
         }
         ASSERT_FALSE(choices.isEmpty()) << "nothing to dwell on in \"" << title.toStdString() << "\"";
-        const auto key = [&](const AccessibleControls::TControl &c) { return title + QStringLiteral(" / ") + c.Name; };
+        const auto key = [&](const AccessibleControls::TControl &c) {
+            const QString opener = openerOf(c.Name);
+            return title + QStringLiteral(" / ") + (opener.isEmpty() ? c.Name : opener);
+        };
         if (top.Pid != paintPid)
             viewerSeen = true;
         // While seeking: controls not tried yet first, and once the viewer has been seen, no help
         // button (every window has one, and each would open the viewer again).
         QList<AccessibleControls::TControl> pool = choices;
         if (step < kSeekingDwells && top.Pid == paintPid) {
-            QList<AccessibleControls::TControl> sought, untried;
+            QList<AccessibleControls::TControl> sought, untried, untriedOpeners;
             std::copy_if(choices.cbegin(), choices.cend(), std::back_inserter(sought),
                          [&](const AccessibleControls::TControl &c) { return !viewerSeen || !helpNames.contains(c.Name); });
             std::copy_if(sought.cbegin(), sought.cend(), std::back_inserter(untried),
                          [&](const AccessibleControls::TControl &c) { return !tried.contains(key(c)); });
-            if (!untried.isEmpty())
+            std::copy_if(untried.cbegin(), untried.cend(), std::back_inserter(untriedOpeners),
+                         [&](const AccessibleControls::TControl &c) { return !openerOf(c.Name).isEmpty(); });
+            if (!untriedOpeners.isEmpty())
+                pool = untriedOpeners;
+            else if (!untried.isEmpty())
                 pool = untried;
             else if (!sought.isEmpty())
                 pool = sought;
