@@ -74,8 +74,8 @@ constexpr int kSampleEvery = 500;
 // program's windows are sought, it is opened once and closed after a few dwells: the main
 // window has only six controls, one of them a help button, and one run spent 228 of its first
 // 500 dwells in the viewer. Every other window of the paint program is sought for a few dwells
-// in all and closed on sight after them: the virtual keyboard, which several buttons open, took 145
-// of another run's first 400 dwells with its keys.
+// in all and closed on sight after them: the virtual keyboard, which several buttons open, took
+// 145 of another run's first 400 dwells with its keys.
 constexpr int kSeekingDwells = 400;
 constexpr int kViewerSeekingDwells = 5;
 constexpr int kWindowSeekingDwells = 12;
