@@ -100,6 +100,40 @@ qint64 ResidentKb(qint64 pid, const QByteArray &key = "VmRSS")
     return 0;
 }
 
+// Where a process's private memory lies, for telling growth from a picture held just then: the
+// malloc heap, each private mapping of 1 MB or more (pictures are mapped one by one; 800 x 600
+// is 1.8 MB), and the rest, in MB.
+QString AnonymousParts(qint64 pid)
+{
+    QFile smaps(QStringLiteral("/proc/%1/smaps").arg(pid));
+    if (!smaps.open(QIODevice::ReadOnly))
+        return QStringLiteral("unreadable");
+    qint64 heapKb = 0, restKb = 0;
+    QMap<qint64, int> big; // size in KB: how many
+    QByteArray name;
+    for (const QByteArray &line : smaps.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() >= 5 && fields[0].contains('-') && !line.endsWith(':')) {
+            name = fields.size() >= 6 ? fields[5] : QByteArray();
+        } else if (fields.value(0) == "Anonymous:") {
+            const qint64 kb = fields.value(1).toLongLong();
+            if (name == "[heap]")
+                heapKb += kb;
+            else if (kb >= 1024)
+                ++big[kb];
+            else
+                restKb += kb;
+        }
+    }
+    QStringList bigParts;
+    for (auto it = big.cbegin(); it != big.cend(); ++it)
+        bigParts << QStringLiteral("%1 x %2").arg(it.value()).arg(it.key() / 1024.0, 0, 'f', 1);
+    return QStringLiteral("heap %1, mappings of 1 MB or more: %2, rest %3")
+        .arg(heapKb / 1024.0, 0, 'f', 1)
+        .arg(bigParts.isEmpty() ? QStringLiteral("none") : bigParts.join(QStringLiteral(" + ")))
+        .arg(restKb / 1024.0, 0, 'f', 1);
+}
+
 // Processes whose parent we are (their starter ended and we are the subreaper), by name.
 QList<qint64> ChildrenNamed(const QByteArray &name)
 {
@@ -791,10 +825,11 @@ TEST_F(SoakByDwelling, RandomDwellsAcrossBothProgramsLeaveThemAliveAndTheirMemor
             for (qint64 kb : std::as_const(sample.ViewerKb))
                 viewers << QString::number(kb / 1024.0, 'f', 1);
             std::printf("[ MEMORY   ] after %5d dwells (%6.0f s): Dwellpaint %6.1f MB (anon %.1f, file %.1f, shmem %.1f);"
-                        " Dwellguide %s\n",
+                        " Dwellguide %s\n[ MEMORY   ]   Dwellpaint's anon: %s\n",
                         step, sample.Seconds, sample.PaintKb / 1024.0, sample.AnonKb / 1024.0, sample.FileKb / 1024.0,
                         sample.ShmemKb / 1024.0,
-                        viewers.isEmpty() ? "not running" : qPrintable(viewers.join(QStringLiteral(", ")) + " MB"));
+                        viewers.isEmpty() ? "not running" : qPrintable(viewers.join(QStringLiteral(", ")) + " MB"),
+                        qPrintable(AnonymousParts(paintPid)));
             std::fflush(stdout);
         }
     }
