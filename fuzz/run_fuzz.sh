@@ -106,7 +106,8 @@ for program in "${programs[@]}"; do
     fi
     chunk=$((left_cpu < 1200 ? left_cpu : 1200))
     echo "== $program: $(ls "$corpus" | wc -l) inputs, $done_runs executions and $done_cpu s done; chunk of $chunk s"
-    log="$build/$program.log"
+    # One log per run: two runs of one program at once (one per core) keep their statistics apart.
+    log="$build/$program.$$.log"
     # A long time-out: at the lowest priority, a slow input may wait for the processor.
     nice -n 19 "$build/fuzz/$program" -runs="$left_runs" -timeout=60 -rss_limit_mb=4096 \
       -max_len=1048576 -print_final_stats=1 -artifact_prefix="$findings/" "$corpus" >"$log" 2>&1 &
@@ -125,8 +126,8 @@ for program in "${programs[@]}"; do
     done
     wait "$pid" && status=0 || status=$?
     executed=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
-    coverage=$(grep -o 'cov: [0-9]* ft: [0-9]*' "$log" | tail -n 1 | awk '{ print $2, $4 }')
-    grep -E 'ERROR|SUMMARY' "$log" || true
+    coverage=$(grep -ao 'cov: [0-9]* ft: [0-9]*' "$log" | tail -n 1 | awk '{ print $2, $4 }')
+    grep -aE 'ERROR|SUMMARY' "$log" || true
     if [ -z "$executed" ]; then
       echo "== $program: the fuzz program ended without its statistics (status $status); see $log"
       break
