@@ -14,7 +14,7 @@ run_packages=(
   qt6-base-dev qt6-multimedia-dev libgl-dev
   libjpeg62-turbo-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
-  libcups2-dev libxcb1-dev
+  libcups2-dev libxcb1-dev libfontconfig-dev
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   fonts-liberation2 fonts-comic-neue
 )
