@@ -186,8 +186,18 @@ QStringList Differences(const QMap<QString, QString> &before, const QMap<QString
     return changed;
 }
 
+// The kernel's own file systems, left writable by read_only_world.sh wherever they are mounted
+// (a chroot's /proc, for one): nothing can be created in them.
+const QStringList KernelFileSystems = {
+    QStringLiteral("proc"),     QStringLiteral("sysfs"),      QStringLiteral("cgroup"),
+    QStringLiteral("cgroup2"),  QStringLiteral("securityfs"), QStringLiteral("debugfs"),
+    QStringLiteral("tracefs"),  QStringLiteral("pstore"),     QStringLiteral("bpf"),
+    QStringLiteral("fusectl"),  QStringLiteral("configfs"),   QStringLiteral("binfmt_misc"),
+    QStringLiteral("autofs"),   QStringLiteral("mqueue")};
+
 // Whether a process runs where nothing can be written but `folder`: every mount it sees is
-// read-only except the one of the folder (and /proc and /sys, where nothing can be created).
+// read-only except the one of the folder (and /proc, /sys and the kernel's file systems, where
+// nothing can be created).
 QString WritableBesides(qint64 pid, const QString &folder)
 {
     QFile mounts(QStringLiteral("/proc/%1/mountinfo").arg(pid));
@@ -212,7 +222,7 @@ QString WritableBesides(qint64 pid, const QString &folder)
         const QString &point = it.key();
         if (it.value() || point == folder || point == QLatin1String("/proc") ||
             point.startsWith(QLatin1String("/proc/")) || point == QLatin1String("/sys") ||
-            point.startsWith(QLatin1String("/sys/")))
+            point.startsWith(QLatin1String("/sys/")) || KernelFileSystems.contains(typeAt.value(point)))
             continue;
         writable << point + QStringLiteral(" (") + typeAt.value(point) + QLatin1Char(')');
     }
