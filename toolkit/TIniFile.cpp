@@ -76,7 +76,7 @@ QString DecodeFile(const QByteArray &data, TIniFile::TEncoding &encoding)
         encoding = data.startsWith("\xFF\xFE") ? TIniFile::enUtf16LE : TIniFile::enUtf16BE;
         QStringDecoder decoder(encoding == TIniFile::enUtf16LE ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
                                QStringDecoder::Flag::Stateless);
-        return decoder.decode(QByteArrayView(data.constData() + 2, data.size() - 2));
+        return decoder.decode(QByteArrayView(data).sliced(2));
     }
     if (data.startsWith(Utf8Bom)) {
         encoding = TIniFile::enUtf8;

@@ -187,7 +187,8 @@ TEST(ShippedHelpLanguages, GermanPagesLieInTheirOwnFolder)
                                         ProgramDir + QStringLiteral("/help"), [](const QString &) {});
     for (const THelpText *first : {help.Content, help.Questions})
         for (const THelpText *text = first; text; text = text->Next)
-            if (text->HasPage())
+            if (text->HasPage()) {
                 EXPECT_EQ(QFileInfo(text->PageFile()).dir().dirName(), QStringLiteral("de")) << text->PageFile().toStdString();
+            }
 }
 } // namespace

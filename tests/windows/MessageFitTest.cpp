@@ -63,8 +63,9 @@ TEST(MessageFit, EveryMessageShowsWholeInTheMessageBoxInEveryLanguage)
             EXPECT_LE(box.lblMessage->heightForWidth(box.lblMessage->width()), box.lblMessage->height())
                 << text.toStdString();
             // Only a path makes the box grow; every other message fits its three lines.
-            if (!withPath)
+            if (!withPath) {
                 EXPECT_EQ(box.height(), 162) << text.toStdString();
+            }
         }
     }
 }

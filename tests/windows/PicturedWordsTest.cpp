@@ -35,8 +35,9 @@ TEST(PicturedWords, GermanHasPicturesOfItsOwnOfTheSameSize)
         EXPECT_EQ(german.size(), english.size());
         EXPECT_NE(german, english) << "the German picture is the English one";
         // The banners' ground is what the main window paints its panels in.
-        if (QString::fromLatin1(path).contains(QLatin1String("banners")))
+        if (QString::fromLatin1(path).contains(QLatin1String("banners"))) {
             EXPECT_EQ(german.pixelColor(1, 1), english.pixelColor(1, 1));
+        }
     }
 }
 
