@@ -189,7 +189,8 @@ case "$command" in
     as_caller
     build_all ON
     cd "$build"
-    # Unit and widget tests run side by side; the end-to-end tests, which time real dwells, run alone.
+    # Unit and widget tests run side by side, and a few end-to-end tests (each on its own X server)
+    # beside them: an end-to-end test takes several of the processors, as it times real dwells.
     ctest --output-on-failure --timeout 600 -j "$(nproc)"
     ;;
   sanitize)
