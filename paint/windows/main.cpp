@@ -18,6 +18,7 @@
 #include "TSaveFileListForm1.h"
 #include "TSaveForm.h"
 #include "TStartNotice.h"
+#include "TfrmCalibration.h"
 #include "TfrmColor.h"
 #include "TfrmMain.h"
 #include "TfrmMenu.h"
@@ -100,6 +101,10 @@ int main(int argc, char **argv)
     // where it is: made while the user looks on, the nudges' echoes would swallow the user's
     // first move. It is made before the main window is shown, as the main window's own are.
     frmTools = new TfrmTools();
+    frmMain->RunLookCheck = [] {
+        TfrmCalibration check(frmMain);
+        check.Execute();
+    };
     const auto makeOtherWindows = [] {
         frmNumber = new TfrmNumber();
         frmColor = new TfrmColor();
@@ -134,6 +139,12 @@ int main(int argc, char **argv)
     QTimer::singleShot(0, frmMain, [picture, broughtBack] {
         // The notices first: a picture named on the command line opens once they are read.
         TStartNotice::Show(frmMain);
+        // The look check is offered once, at the first start; nothing waits for an answer.
+        if (!Options->LookCheckOffered) {
+            Options->LookCheckOffered = true;
+            Options->Save();
+            frmMain->OfferLookCheck();
+        }
         if (picture.isEmpty() || !frmMenu)
             return;
         frmMenu->DrawPad = frmMain->ECDrawPad;
