@@ -20,7 +20,7 @@ public:
     static constexpr int MinSamples = 10;
     // How far the rest may lie from the dot, in fixation radii: a tracker's offset is about a
     // radius, a look at something else further.
-    static constexpr double CaptureRadii = 3.0;
+    static constexpr double CaptureRadii = 4.0;
 
     // `dot` in screen pixels; `radius` a fixation's radius there (one degree).
     TDotRest(QPointF dot, double radius);

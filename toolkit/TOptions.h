@@ -78,10 +78,10 @@ public:
     static constexpr double DefaultGazeFilterBeta = 0.005;
     static constexpr double DefaultFixationRadius = 1.0;
     static constexpr double DefaultViewingDistance = 60;
-    // The largest offset taken out, in pixels in each direction (some 4 degrees): a look that
+    // The largest offset taken out, in pixels in each direction (some 2.5 degrees): a look that
     // lands further off needs the tracker's own calibration, and an offset read from a file
     // beyond it could leave the user unable to reach any control.
-    static constexpr int MaxLookOffset = 150;
+    static constexpr int MaxLookOffset = 100;
     static bool ValidLookOffset(int x, int y) { return std::abs(x) <= MaxLookOffset && std::abs(y) <= MaxLookOffset; }
 
     // The bounds of the total dwell time (StarePhase1 + StarePhase2) in ms.
