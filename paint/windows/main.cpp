@@ -138,13 +138,14 @@ int main(int argc, char **argv)
     const QString picture = pictures.isEmpty() ? QString() : QFileInfo(pictures.first()).absoluteFilePath();
     QTimer::singleShot(0, frmMain, [picture, broughtBack] {
         // The notices first: a picture named on the command line opens once they are read.
-        TStartNotice::Show(frmMain);
-        // The look check is offered once, at the first start; nothing waits for an answer.
+        // The look check is offered once, at the first start; nothing waits for an answer. Before
+        // the notices, whose box gives the focus back to the main window when it closes.
         if (!Options->LookCheckOffered) {
             Options->LookCheckOffered = true;
             Options->Save();
             frmMain->OfferLookCheck();
         }
+        TStartNotice::Show(frmMain);
         if (picture.isEmpty() || !frmMenu)
             return;
         frmMenu->DrawPad = frmMain->ECDrawPad;
