@@ -163,11 +163,28 @@ void TControlUnit::SetClock(std::unique_ptr<IClock> clock)
     FClock = clock ? std::move(clock) : std::make_unique<SteadyClock>();
 }
 
+void TControlUnit::SetLookOffset(QPointF offset)
+{
+    if (offset == FLook.Offset.Offset())
+        return;
+    FLook.Offset.Set(offset);
+    // The fixation under way was measured with the old offset: the next look begins afresh.
+    FLook.Clear();
+    FSamples.Forget();
+}
+
+QPoint TControlUnit::PointerLook() const
+{
+    if (!GazeMode())
+        return FPointer->Pos();
+    return Rounded(FLook.Offset.Corrected(QPointF(FPointer->Pos())));
+}
+
 QPoint TControlUnit::Look() const
 {
     if (GazeMode() && FLook.Current().Kind != TLook::TKind::None)
         return Rounded(FLook.Current().Pos);
-    return FPointer->Pos();
+    return PointerLook();
 }
 
 QPoint TControlUnit::LookIn(const IEyeControl *control) const
@@ -181,7 +198,7 @@ TLookAnchor TControlUnit::Anchor() const
         return TLookAnchor{Look(), -1};
     const TLook::TKind kind = FLook.Current().Kind;
     if (kind == TLook::TKind::None || kind == TLook::TKind::Moving)
-        return TLookAnchor{FPointer->Pos(), FLook.AnchorId(), true};
+        return TLookAnchor{PointerLook(), FLook.AnchorId(), true};
     return TLookAnchor{Look(), FLook.AnchorId()};
 }
 

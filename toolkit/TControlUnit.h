@@ -87,8 +87,15 @@ public:
     // only after a fresh look (a key that types a letter).
     void SetRepeats(IEyeControl *control, bool repeats) { FFiring.SetRepeats(control, repeats); }
 
+    // The eye tracker's constant offset (where it places the look, relative to where the eye
+    // is), taken out of every look in gaze mode from now on; (0, 0) takes nothing out. The
+    // desktop's pointer is not moved. With the gaze filter off the pointer is a mouse's and
+    // is taken as it is.
+    void SetLookOffset(QPointF offset);
+    QPointF LookOffset() const { return FLook.Offset.Offset(); }
+
     // Where the user looks, in screen coordinates: the fixation's centre or the filtered
-    // pointer in gaze mode, the pointer itself otherwise.
+    // pointer in gaze mode (less the tracker's offset), the pointer itself otherwise.
     QPoint Look() const;
     // The same in the client coordinates of `control`.
     QPoint LookIn(const IEyeControl *control) const;
@@ -133,6 +140,8 @@ public:
 
 private:
     TLookAnchor Anchor() const;
+    // The pointer as a look: less the tracker's offset in gaze mode.
+    QPoint PointerLook() const;
     void Take(QPoint raw);
     void Consider(IEyeControl *reporter);
     TDwellLook Resolve(IEyeControl *reporter);

@@ -151,9 +151,10 @@ const TLook &TLookTracker::Sample(QPoint raw, qint64 now)
     FLastRaw = raw;
     if (gap < RestGapMs)
         FLastRest = raw;
-    Filter.Filter(QPointF(raw), now);
+    const QPointF look = Offset.Corrected(QPointF(raw));
+    Filter.Filter(look, now);
     const bool wasOnEdge = std::exchange(FOnEdge, OnScreenEdge && OnScreenEdge(raw));
-    const TPoint p{QPointF(raw), now, FOnEdge};
+    const TPoint p{look, now, FOnEdge};
     if (FOnEdge) {
         // A fixation on a control at the edge keeps the samples clamped there while most of
         // its samples lie inside; a look past the edge is no look at what lies there.
@@ -261,7 +262,8 @@ const TLook &TLookTracker::Idle(qint64 now)
     }
     // A pointer that moved and stopped: looked at where it rests.
     FFixationStart = FLastMs;
-    Begin({TPoint{QPointF(FLastRaw), FLastMs}});
-    Filter.Reset(QPointF(FLastRaw), now);
+    const QPointF look = Offset.Corrected(QPointF(FLastRaw));
+    Begin({TPoint{look, FLastMs}});
+    Filter.Reset(look, now);
     return FLook;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TGazeFilter.h"
+#include "TLookOffset.h"
 
 #include <QPoint>
 #include <QPointF>
@@ -46,6 +47,9 @@ struct TLook {
 // look: the fixation goes on where it was, and the tracker's next samples near it continue
 // it. Positions on the screen's outermost pixels are where the pointer is clamped after a
 // look past the edge: they are no look either.
+//
+// Every position is the pointer's less the tracker's offset (Offset): the look is where the
+// eye is. Only the screen's edge is judged from the pointer itself, where it is clamped.
 //
 // A pointer that moves after resting (a mouse, a still pointer moved in steps) is taken where
 // it comes to rest: a sample after a rest that moved beyond the precision begins a new look at
@@ -105,6 +109,9 @@ public:
 
     // The smoothing filter the look follows while it moves.
     TGazeFilter Filter;
+    // The tracker's offset, taken out of every sample; the raw positions (LastRaw, the
+    // screen's edge) stay the pointer's.
+    TLookOffset Offset;
 
 private:
     struct TPoint {

@@ -156,6 +156,14 @@ void TOptions::Load()
     IgnoreClicks = ReadInteger(ini, QStringLiteral("IgnoreClicks"), 0) != 0;
     KeyboardLayout = ini.ReadString(Section, QStringLiteral("KeyboardLayout"), QString());
     Language = ini.ReadString(Section, QStringLiteral("Language"), QString()).trimmed();
+    LookOffsetX = ReadInteger(ini, QStringLiteral("LookOffsetX"), 0);
+    LookOffsetY = ReadInteger(ini, QStringLiteral("LookOffsetY"), 0);
+    LookOffsetOn = ReadInteger(ini, QStringLiteral("LookOffsetOn"), 0) != 0;
+    if (!ValidLookOffset(LookOffsetX, LookOffsetY)) {
+        LookOffsetX = LookOffsetY = 0;
+        LookOffsetOn = false;
+    }
+    LookCheckOffered = ReadInteger(ini, QStringLiteral("LookCheckOffered"), 0) != 0;
 
     FLoadError = ini.ReadError();
     // What the file stands for now: a save writes only the keys that differ from it.
@@ -197,6 +205,10 @@ TOptions::TKeyTexts TOptions::KeyTexts() const
     write("RasterWidth", QString::number(RasterWidth));
     write("StepSize", QString::number(StepSize));
     write("Language", Language);
+    write("LookOffsetX", QString::number(LookOffsetX));
+    write("LookOffsetY", QString::number(LookOffsetY));
+    write("LookOffsetOn", LookOffsetOn ? QStringLiteral("1") : QStringLiteral("0"));
+    write("LookCheckOffered", LookCheckOffered ? QStringLiteral("1") : QStringLiteral("0"));
     return texts;
 }
 
@@ -244,4 +256,5 @@ void TOptions::ApplyDwellTimes()
     ControlUnit->SetGazeFilter(GazeFilterCutoff, GazeFilterBeta);
     ControlUnit->SetViewing(FixationRadius, ViewingDistance);
     ControlUnit->SetShowProgress(DwellProgress);
+    ControlUnit->SetLookOffset(LookOffsetOn ? QPointF(LookOffsetX, LookOffsetY) : QPointF());
 }

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -65,11 +66,23 @@ public:
     QString KeyboardLayout;
     // The language of the texts ("de", "en"); empty follows the desktop's locale. Read at start.
     QString Language;
+    // The eye tracker's offset measured by the look check, in screen pixels (where the tracker
+    // places the look, relative to where the eye is), and whether it is taken out of the looks.
+    int LookOffsetX = 0;
+    int LookOffsetY = 0;
+    bool LookOffsetOn = false;
+    // Whether the look check was offered at a start already: it is offered once.
+    bool LookCheckOffered = false;
 
     static constexpr double DefaultGazeFilterCutoff = 0.5;
     static constexpr double DefaultGazeFilterBeta = 0.005;
     static constexpr double DefaultFixationRadius = 1.0;
     static constexpr double DefaultViewingDistance = 60;
+    // The largest offset taken out, in pixels in each direction (some 2.5 degrees): a look that
+    // lands further off needs the tracker's own calibration, and an offset read from a file
+    // beyond it could leave the user unable to reach any control.
+    static constexpr int MaxLookOffset = 100;
+    static bool ValidLookOffset(int x, int y) { return std::abs(x) <= MaxLookOffset && std::abs(y) <= MaxLookOffset; }
 
     // The bounds of the total dwell time (StarePhase1 + StarePhase2) in ms.
     static constexpr int MinDwellTime = 100;

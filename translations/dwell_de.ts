@@ -340,7 +340,7 @@
 <context>
     <name>TOptions</name>
     <message>
-        <location filename="../toolkit/TOptions.cpp" line="+169"/>
+        <location filename="../toolkit/TOptions.cpp" line="+177"/>
         <source>The settings file &quot;%1&quot; cannot be read (%2): the default settings are in use.</source>
         <translation>Die Einstellungsdatei &quot;%1&quot; kann nicht gelesen werden (%2): Es gelten die Standardeinstellungen.</translation>
     </message>
@@ -794,6 +794,94 @@
     </message>
 </context>
 <context>
+    <name>TfrmCalibration</name>
+    <message>
+        <location filename="../paint/windows/TfrmCalibration.cpp" line="+38"/>
+        <source>Look check</source>
+        <translation>Blickprüfung</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Use it</source>
+        <translation>Übernehmen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Try again</source>
+        <translation>Noch einmal</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Leave</source>
+        <translation>Verlassen</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <location line="+33"/>
+        <source>%1 pixels to the right</source>
+        <translation>%1 Pixel weiter rechts</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>%1 pixels to the left</source>
+        <translation>%1 Pixel weiter links</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 pixels lower</source>
+        <translation>%1 Pixel tiefer</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>%1 pixels higher</source>
+        <translation>%1 Pixel höher</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The tracker puts the pointer where you look: there is no offset to take out.</source>
+        <translation>Der Tracker setzt den Zeiger dorthin, wo Sie hinsehen: Es gibt keinen Versatz herauszunehmen.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Where you look, the tracker puts the pointer %1. &quot;Use it&quot; takes that offset out of every look from now on.</source>
+        <translation>Wo Sie hinsehen, setzt der Tracker den Zeiger %1. „Übernehmen“ nimmt diesen Versatz von nun an aus jedem Blick heraus.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source> and </source>
+        <translation> und </translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The check could not see your look rest on every dot. Try again, and look at the middle of each dot until the next one comes.</source>
+        <translation>Die Prüfung hat Ihren Blick nicht auf jedem Punkt ruhen sehen. Versuchen Sie es noch einmal und sehen Sie auf die Mitte jedes Punktes, bis der nächste kommt.</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>This check measures where the eye tracker puts the pointer when you look at something. Five dots come one after another: look at the middle of each until the next one comes.</source>
+        <translation>Diese Prüfung misst, wohin der Eye-Tracker den Zeiger setzt, wenn Sie etwas ansehen. Fünf Punkte kommen nacheinander: Sehen Sie auf die Mitte jedes Punktes, bis der nächste kommt.</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>Look at the middle of the dot (%1 of %2).</source>
+        <translation>Sehen Sie auf die Mitte des Punktes (%1 von %2).</translation>
+    </message>
+    <message>
+        <location line="+63"/>
+        <source>The tracker puts the pointer more than %1 pixels from where you look. That is more than this check takes out: please calibrate the eye tracker with its own program.</source>
+        <translation>Der Tracker setzt den Zeiger mehr als %1 Pixel neben die Stelle, auf die Sie sehen. Das ist mehr, als diese Prüfung herausnimmt: Bitte kalibrieren Sie den Eye-Tracker mit seinem eigenen Programm.</translation>
+    </message>
+</context>
+<context>
     <name>TfrmChooseHelpText</name>
     <message>
         <location filename="../viewer/windows/TfrmChooseHelpText.cpp" line="+15"/>
@@ -887,7 +975,17 @@
         <translation>Punkt zurücknehmen</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+3"/>
+        <source>Check the look</source>
+        <translation>Blick prüfen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Measures where the eye tracker puts the pointer when you look</source>
+        <translation>Misst, wohin der Eye-Tracker den Zeiger setzt, wenn Sie hinsehen</translation>
+    </message>
+    <message>
+        <location line="+20"/>
         <source>Scroll up</source>
         <translation>Nach oben blättern</translation>
     </message>
@@ -907,7 +1005,7 @@
         <translation>Nach rechts blättern</translation>
     </message>
     <message>
-        <location line="+252"/>
+        <location line="+253"/>
         <source>Edge colour: </source>
         <translation>Randfarbe: </translation>
     </message>
@@ -922,7 +1020,7 @@
         <translation>transparent</translation>
     </message>
     <message>
-        <location line="+22"/>
+        <location line="+40"/>
         <source>The unsaved picture of %1 was brought back.</source>
         <translation>Das ungespeicherte Bild vom %1 wurde wiederhergestellt.</translation>
     </message>
@@ -1156,7 +1254,7 @@
 <context>
     <name>TfrmOptions</name>
     <message>
-        <location filename="../paint/windows/TfrmOptions.cpp" line="+35"/>
+        <location filename="../paint/windows/TfrmOptions.cpp" line="+36"/>
         <source>%1 MB of undo memory: at least %2 steps at %3 × %4</source>
         <translation>%1 MB Speicher zum Rückgängigmachen: mindestens %2 Schritte bei %3 × %4</translation>
     </message>
@@ -1176,7 +1274,7 @@
         <translation>Optionen</translation>
     </message>
     <message>
-        <location line="+51"/>
+        <location line="+55"/>
         <source> Control </source>
         <translation> Bedienung </translation>
     </message>
@@ -1291,7 +1389,28 @@
         <translation>Sprache der Texte, ab dem nächsten Start</translation>
     </message>
     <message>
-        <location line="+116"/>
+        <location line="+4"/>
+        <source>Look check</source>
+        <translation>Blickprüfung</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+107"/>
+        <source>Offset off</source>
+        <translation>Versatz aus</translation>
+    </message>
+    <message>
+        <location line="-105"/>
+        <source>Measures where the eye tracker puts the pointer when you look</source>
+        <translation>Misst, wohin der Eye-Tracker den Zeiger setzt, wenn Sie hinsehen</translation>
+    </message>
+    <message>
+        <location line="+105"/>
+        <source>Offset on</source>
+        <translation>Versatz an</translation>
+    </message>
+    <message>
+        <location line="+39"/>
         <source>Dwell time for fixation out of range! (100 - 5000)</source>
         <translation>Verweilzeit außerhalb des Bereichs! (100 - 5000)</translation>
     </message>
@@ -1316,7 +1435,7 @@
         <translation>Rasterweite außerhalb des Bereichs! (0 - 200)</translation>
     </message>
     <message>
-        <location line="-293"/>
+        <location line="-332"/>
         <source>The new language is used from the next start of Dwellpaint. Start it again now?</source>
         <translation>Die neue Sprache gilt ab dem nächsten Start von Dwellpaint. Jetzt neu starten?</translation>
     </message>
@@ -1463,7 +1582,7 @@
 <context>
     <name>main</name>
     <message>
-        <location filename="../paint/windows/main.cpp" line="+38"/>
+        <location filename="../paint/windows/main.cpp" line="+39"/>
         <source>Usage: dwellpaint [PICTURE]
 A paint program operated by dwelling: every control fires when the pointer rests on it.
 

@@ -121,6 +121,10 @@ TfrmMain::TfrmMain(QWidget *parent) : QWidget(parent, Qt::Window | Qt::Frameless
     ECBTakeBack = MakeCaptionButton(panBottom, tr("Take back point"));
     ECBTakeBack->OnStare = [this](QObject *s) { ECBTakeBackStare(s); };
     ECBTakeBack->setVisible(false);
+    ECBLookCheck = MakeCaptionButton(panBottom, tr("Check the look"));
+    ECBLookCheck->OnStare = [this](QObject *s) { ECBLookCheckStare(s); };
+    ECBLookCheck->setAccessibleDescription(tr("Measures where the eye tracker puts the pointer when you look"));
+    ECBLookCheck->setVisible(false);
     ECBHelp = new TECButton(panBottom);
     ECBHelp->resize(StripSize, StripSize);
     ECBHelp->CursorStyle = ecsHand;
@@ -296,10 +300,11 @@ void TfrmMain::FormResize()
     lblStatus->setGeometry(Within(l.lblStatus, l.panBottom));
     ECBHelp->setGeometry(Within(l.ECBHelp, l.panBottom));
     ECBTakeBack->setGeometry(Within(l.ECBTakeBack, l.panBottom));
+    ECBLookCheck->setGeometry(Within(l.ECBTakeBack, l.panBottom));
     ECBSketch->setGeometry(Within(l.ECBWatch, l.panMenu));
     if (FitsCaptionsNow()) {
         ButtonLook::FitCaption(lblStatus, kFontPixels);
-        for (TECButton *b : {ECBWatch, ECBHold, ECBTakeBack})
+        for (TECButton *b : {ECBWatch, ECBHold, ECBTakeBack, ECBLookCheck})
             ButtonLook::FitCaption(b, kFontPixels);
     }
 
@@ -408,6 +413,24 @@ void TfrmMain::RefreshTakeBack()
 {
     ECBTakeBack->setVisible(ECDrawPad->CanTakeBackPoint());
     ECBTakeBack->raise();
+    // The user is drawing: the offer has had its time.
+    if (ECBTakeBack->isVisible())
+        ECBLookCheck->setVisible(false);
+}
+
+void TfrmMain::OfferLookCheck()
+{
+    if (ECBTakeBack->isVisible())
+        return;
+    ECBLookCheck->setVisible(true);
+    ECBLookCheck->raise();
+}
+
+void TfrmMain::ECBLookCheckStare(QObject *)
+{
+    ECBLookCheck->setVisible(false);
+    if (RunLookCheck)
+        RunLookCheck();
 }
 
 void TfrmMain::ECBTakeBackStare(QObject *)

@@ -81,6 +81,10 @@ public:
     static QString BroughtBackNotice(const QDateTime &time);
     // Shows the take-back button while the figure under construction has a point to take back.
     void RefreshTakeBack();
+    // Offers the look check in the bottom strip, where the take-back button goes: a button the
+    // user may dwell on or pass by, which nothing else waits for. It goes when dwelled on and
+    // when the take-back button needs its place.
+    void OfferLookCheck();
 
     void ECIMenuStare(QObject *sender);
     void ECIToolsStare(QObject *sender);
@@ -88,6 +92,7 @@ public:
     void ECBHoldStare(QObject *sender);
     void ECBHelpStare(QObject *sender);
     void ECBTakeBackStare(QObject *sender);
+    void ECBLookCheckStare(QObject *sender);
     void ECBScrollUpStare(QObject *sender);
     void ECBScrollDownStare(QObject *sender);
     void ECBScrollLeftStare(QObject *sender);
@@ -105,6 +110,8 @@ public:
     // Runs once, when the window's first picture has been sent to the screen: what is made then
     // (the windows shown later) does not keep the user waiting for it.
     std::function<void()> AfterFirstPicture;
+    // Runs the look check.
+    std::function<void()> RunLookCheck;
 
     QFrame *panMenu;
     TECCenteredImage *ECIMenu;
@@ -122,6 +129,7 @@ public:
     QLabel *imBackcolor;
     QLabel *lblStatus;
     TECButton *ECBTakeBack;
+    TECButton *ECBLookCheck;
     TECButton *ECBHelp;
     TECButton *ECBScrollUp;
     TECButton *ECBScrollDown;

@@ -13,6 +13,7 @@
 #include "TOptions.h"
 #include "TRecentFolder.h"
 #include "TSaveFileListForm1.h"
+#include "TfrmCalibration.h"
 #include "TfrmMain.h"
 
 #include <QCoreApplication>
@@ -75,6 +76,10 @@ TfrmOptions::TfrmOptions(QWidget *parent) : QDialog(parent, Qt::Tool)
         return SaveFileListForm1 ? SaveFileListForm1->Execute(start) : QString();
     };
     HelpStarter = [](const QString &topic) { StartHelp(topic); };
+    RunLookCheck = [this] {
+        TfrmCalibration check(this);
+        check.Execute();
+    };
 
     auto place = [this](QWidget *w, QRect r) { FDesign.append({w, r}); };
     auto group = [&](const QString &caption, QRect r) {
@@ -190,6 +195,12 @@ TfrmOptions::TfrmOptions(QWidget *parent) : QDialog(parent, Qt::Tool)
         b->setAccessibleDescription(tr("Language of the texts, from the next start"));
     }
 
+    // Beside the rows of numbers: the tracker's offset, measured by the look check.
+    ECBLookCheck = button(tr("Look check"), QRect(560, 240, 150, 56), [this] { ECBLookCheckStare(nullptr); });
+    ECBLookOffset = button(tr("Offset off"), QRect(560, 300, 150, 56), [this] { ECBLookOffsetStare(nullptr); });
+    ECBLookOffset->setCheckable(true);
+    ECBLookCheck->setAccessibleDescription(tr("Measures where the eye tracker puts the pointer when you look"));
+
     for (QGroupBox *g : {grpControl, grpPainting, grpStoring})
         g->lower();
     resize(DesignWidth, DesignHeight);
@@ -282,6 +293,35 @@ void TfrmOptions::FormShow()
     txtFilename->setText(Options->DefaultFileName);
     FLanguageShown = TLanguage::Choose(Options->Language, TLanguage::DesktopLocaleName());
     (FLanguageShown == QLatin1String("de") ? ECBDeutsch : ECBEnglish)->SetDown(true);
+    ShowLookOffset(Options->LookOffsetOn);
+}
+
+void TfrmOptions::ShowLookOffset(bool on)
+{
+    const bool measured = Options && (Options->LookOffsetX != 0 || Options->LookOffsetY != 0);
+    // Without a measured offset there is nothing to switch on.
+    on = on && measured;
+    FLookOffsetOn = on;
+    ECBLookOffset->setEnabled(measured);
+    ECBLookOffset->SetDown(on);
+    ECBLookOffset->setText(on ? tr("Offset on") : tr("Offset off"));
+    ECBLookOffset->setAccessibleDescription(
+        measured ? TfrmCalibration::OffsetText(QPointF(Options->LookOffsetX, Options->LookOffsetY)) : QString());
+    ButtonLook::FitCaption(ECBLookOffset, kFontPixels);
+}
+
+void TfrmOptions::ECBLookCheckStare(QObject *)
+{
+    if (RunLookCheck)
+        RunLookCheck();
+    // A check whose offset was put to use has stored it.
+    if (Options)
+        ShowLookOffset(Options->LookOffsetOn);
+}
+
+void TfrmOptions::ECBLookOffsetStare(QObject *)
+{
+    ShowLookOffset(!FLookOffsetOn);
 }
 
 void TfrmOptions::Step(QLineEdit *field, int step)
@@ -343,6 +383,7 @@ void TfrmOptions::ECBOKStare(QObject *)
                 Options->PaintFont = b->text();
         Options->DefaultPath = txtPath->text();
         Options->DefaultFileName = txtFilename->text();
+        Options->LookOffsetOn = FLookOffsetOn;
         const QString language = (ECBDeutsch->Down() ? ECBDeutsch : ECBEnglish)->property("language").toString();
         const bool newLanguage = language != FLanguageShown;
         if (newLanguage)

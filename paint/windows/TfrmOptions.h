@@ -93,6 +93,9 @@ public:
     // The language of the texts, each named in its own language; it changes at the next start.
     TECButton *ECBEnglish;
     TECButton *ECBDeutsch;
+    // The look check, and whether its offset is taken out of the looks (down: it is).
+    TECButton *ECBLookCheck;
+    TECButton *ECBLookOffset;
 
     TAskProc AskUser;
     // The user chose to start the program again now, for a new language; the caller restarts.
@@ -101,7 +104,11 @@ public:
     // The folder browser from a start folder; returns the chosen folder or empty text.
     std::function<QString(const QString &startFolder)> ChooseFolder;
     THelpProc HelpStarter;
+    // Runs the look check; it stores what the user chose to use itself.
+    std::function<void()> RunLookCheck;
 
+    void ECBLookCheckStare(QObject *sender);
+    void ECBLookOffsetStare(QObject *sender);
     void ECBOKStare(QObject *sender);
     void ECBCancelStare(QObject *sender);
     void ECBWatchStare(QObject *sender);
@@ -120,11 +127,16 @@ private:
     // Adds `step` to the whole number in `field`; a field without one is left as it is.
     static void Step(QLineEdit *field, int step);
     void LayOut(double scaleY);
+    // Shows whether the offset is used, from `on` and the offset the settings hold.
+    void ShowLookOffset(bool on);
 
     QList<QPair<QWidget *, QRect>> FDesign;
     // The language shown as chosen when the window was filled: a setting is written only when
     // the user picks another, so "follow the desktop" stays as long as nobody chooses.
     QString FLanguageShown;
+    // Whether the offset is to be used, as shown (a click on the button would toggle its own
+    // state: this one changes only by a dwell).
+    bool FLookOffsetOn = false;
 };
 
 extern TfrmOptions *frmOptions;

@@ -18,6 +18,7 @@
 #include "TSaveFileListForm1.h"
 #include "TSaveForm.h"
 #include "TStartNotice.h"
+#include "TfrmCalibration.h"
 #include "TfrmColor.h"
 #include "TfrmMain.h"
 #include "TfrmMenu.h"
@@ -100,6 +101,10 @@ int main(int argc, char **argv)
     // where it is: made while the user looks on, the nudges' echoes would swallow the user's
     // first move. It is made before the main window is shown, as the main window's own are.
     frmTools = new TfrmTools();
+    frmMain->RunLookCheck = [] {
+        TfrmCalibration check(frmMain);
+        check.Execute();
+    };
     const auto makeOtherWindows = [] {
         frmNumber = new TfrmNumber();
         frmColor = new TfrmColor();
@@ -133,6 +138,13 @@ int main(int argc, char **argv)
     const QString picture = pictures.isEmpty() ? QString() : QFileInfo(pictures.first()).absoluteFilePath();
     QTimer::singleShot(0, frmMain, [picture, broughtBack] {
         // The notices first: a picture named on the command line opens once they are read.
+        // The look check is offered once, at the first start; nothing waits for an answer. Before
+        // the notices, whose box gives the focus back to the main window when it closes.
+        if (!Options->LookCheckOffered) {
+            Options->LookCheckOffered = true;
+            Options->Save();
+            frmMain->OfferLookCheck();
+        }
         TStartNotice::Show(frmMain);
         if (picture.isEmpty() || !frmMenu)
             return;
