@@ -1,8 +1,11 @@
 #include "FloodFill.h"
 
+#include "RowBands.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -100,6 +103,8 @@ public:
         if (FStack.size() < size_t(FHeight))
             FStack.resize(size_t(FHeight));
         FMadeRows.clear();
+        FBits = image.bits();
+        FStride = image.bytesPerLine();
     }
 
     ~TBitFill()
@@ -194,7 +199,7 @@ private:
     {
         FReady[size_t(y)] = 1;
         FMadeRows.push_back(y);
-        const auto *row = reinterpret_cast<const std::uint32_t *>(FImage.constScanLine(y));
+        const auto *row = reinterpret_cast<const std::uint32_t *>(FBits + size_t(y) * FStride);
         for (int k = 0; k < FWords; ++k) {
             const int base = k * WordBits, n = std::min(WordBits, FWidth - base);
             TWord word = 0;
@@ -309,14 +314,29 @@ private:
 #endif
     }
 
-    // Writes the reached pixels and clears the reached bits for the next fill.
+    // Writes the reached pixels and clears the reached bits for the next fill; a large fill in
+    // bands of rows side by side.
     QRect Write(std::uint32_t fill)
     {
+        QRect box;
+        std::mutex boxGuard;
+        // Rows touched alone decide what the writing costs.
+        const qint64 bytes = qint64(FMadeRows.size()) * FWidth * 4;
+        ForRowBands(FHeight, bytes, [&](int first, int end) {
+            const QRect part = WriteRows(fill, first, end);
+            const std::lock_guard<std::mutex> guard(boxGuard);
+            box |= part;
+        });
+        return box;
+    }
+
+    QRect WriteRows(std::uint32_t fill, int first, int end)
+    {
         int left = FWidth, right = -1, top = FHeight, bottom = -1;
-        for (int y = 0; y < FHeight; ++y) {
+        for (int y = first; y < end; ++y) {
             if (!FReady[size_t(y)])
                 continue;
-            auto *row = reinterpret_cast<std::uint32_t *>(FImage.scanLine(y));
+            auto *row = reinterpret_cast<std::uint32_t *>(FBits + size_t(y) * FStride);
             TWord *reached = Reached(y);
             bool any = false;
             for (int k = 0; k < FWords; ++k) {
@@ -342,6 +362,9 @@ private:
     }
 
     QImage &FImage;
+    // The picture's pixels, made writable once (scanLine would check that on every row).
+    uchar *FBits = nullptr;
+    qsizetype FStride = 0;
     const std::uint32_t FOld;
     const int FWidth, FHeight, FWords, FMaskWords;
     std::vector<TWord> &FMatch;

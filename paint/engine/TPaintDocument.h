@@ -77,6 +77,9 @@ public:
     void TakeBackKeptCopy();
 
 private:
+    // The history starts anew from the picture as it is, which is fileName's (or, changed, holds
+    // changes no file has).
+    void Restart(const QString &fileName, bool changed);
     void Keep(std::shared_ptr<const TPixelDelta> delta);
 
     QImage FPicture;

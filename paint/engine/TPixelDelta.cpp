@@ -1,16 +1,43 @@
 #include "TPixelDelta.h"
 
+#include "RowBands.h"
+
 #include <algorithm>
+#include <bit>
 
 namespace {
 
 // Shortest stretch of equal values that is stored as a run; shorter ones join the literals.
 constexpr int kMinRun = 3;
 
+// Rows between two entries of the row index.
+constexpr int kIndexRows = 64;
+
 thread_local std::vector<std::uint32_t> tWork;
 thread_local std::vector<std::uint32_t> tRow;
 
+// The first column from x on, below limit, whose bit in bits differs from set; limit when none.
+int NextChange(const std::uint64_t *bits, int x, bool set, int limit)
+{
+    int w = x / 64;
+    std::uint64_t word = (set ? ~bits[w] : bits[w]) >> (x % 64);
+    if (word)
+        return std::min(limit, x + std::countr_zero(word));
+    for (++w; w * 64 < limit; ++w) {
+        word = set ? ~bits[w] : bits[w];
+        if (word)
+            return std::min(limit, w * 64 + std::countr_zero(word));
+    }
+    return limit;
+}
+
 } // namespace
+
+void TPixelDelta::IndexRow(int y)
+{
+    if (y % kIndexRows == 0)
+        FRowStarts.push_back(std::uint32_t(tWork.size()));
+}
 
 void TPixelDelta::EncodeRow(const std::uint32_t *diff, int width)
 {
@@ -54,6 +81,7 @@ void TPixelDelta::Finish()
     if (FEmpty) {
         FArea = QRect();
         FWords.clear();
+        FRowStarts.clear();
     } else {
         FWords.assign(tWork.begin(), tWork.end());
     }
@@ -77,6 +105,7 @@ TPixelDelta TPixelDelta::Between(const QImage &before, const QImage &picture, QR
         const auto *b = reinterpret_cast<const std::uint32_t *>(picture.constScanLine(d.FArea.top() + y)) + d.FArea.left();
         for (int x = 0; x < w; ++x)
             tRow[std::size_t(x)] = a[x] ^ b[x];
+        d.IndexRow(y);
         d.EncodeRow(tRow.data(), w);
     }
     d.Finish();
@@ -91,15 +120,24 @@ TPixelDelta TPixelDelta::FromMask(QRect area, const std::vector<std::uint64_t> &
     tWork.clear();
     if (area.isEmpty() || xorValue == 0)
         return d;
-    const int w = area.width();
-    tRow.resize(std::size_t(w));
+    // Every changed pixel changed by the same value: the mask's runs of set and clear bits are
+    // the delta's runs and skips, found a word at a time.
+    const int left = area.left(), end = area.right() + 1;
     for (int y = 0; y < area.height(); ++y) {
         const std::uint64_t *bits = mask.data() + std::size_t(area.top() + y) * std::size_t(maskWordsPerRow);
-        for (int x = 0; x < w; ++x) {
-            const int column = area.left() + x;
-            tRow[std::size_t(x)] = (bits[column / 64] >> (column % 64)) & 1u ? xorValue : 0u;
+        d.IndexRow(y);
+        for (int x = left; x < end;) {
+            const bool set = (bits[x / 64] >> (x % 64)) & 1u;
+            const int next = NextChange(bits, x, set, end);
+            if (set) {
+                tWork.push_back(kRun | std::uint32_t(next - x));
+                tWork.push_back(xorValue);
+                d.FEmpty = false;
+            } else {
+                tWork.push_back(kSkip | std::uint32_t(next - x));
+            }
+            x = next;
         }
-        d.EncodeRow(tRow.data(), w);
     }
     d.Finish();
     return d;
@@ -109,9 +147,20 @@ void TPixelDelta::ApplyTo(QImage &picture) const
 {
     if (FEmpty || !picture.rect().contains(FArea))
         return;
-    const std::uint32_t *word = FWords.data();
-    for (int y = FArea.top(); y <= FArea.bottom(); ++y) {
-        auto *row = reinterpret_cast<std::uint32_t *>(picture.scanLine(y)) + FArea.left();
+    // The row index lets bands of rows be undone side by side.
+    const int blocks = int(FRowStarts.size());
+    uchar *bits = picture.bits();
+    const qsizetype stride = picture.bytesPerLine();
+    ForRowBands(blocks, qint64(FArea.width()) * FArea.height() * 4, [&](int first, int end) {
+        const int top = first * kIndexRows, bottom = std::min(FArea.height(), end * kIndexRows);
+        ApplyRows(bits, stride, top, bottom, FWords.data() + FRowStarts[std::size_t(first)]);
+    });
+}
+
+void TPixelDelta::ApplyRows(uchar *bits, qsizetype stride, int top, int bottom, const std::uint32_t *word) const
+{
+    for (int y = top; y < bottom; ++y) {
+        auto *row = reinterpret_cast<std::uint32_t *>(bits + (FArea.top() + y) * stride) + FArea.left();
         int x = 0;
         while (x < FArea.width()) {
             const std::uint32_t header = *word++;

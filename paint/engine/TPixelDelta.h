@@ -32,7 +32,10 @@ public:
     // No pixel changed.
     bool IsEmpty() const { return FEmpty; }
     // What the change keeps in memory.
-    qint64 Bytes() const { return qint64(FWords.capacity()) * 4 + qint64(sizeof(*this)); }
+    qint64 Bytes() const
+    {
+        return qint64(FWords.capacity() + FRowStarts.capacity()) * 4 + qint64(sizeof(*this));
+    }
 
 private:
     // A row's segments: a header word whose top two bits say skip (the pixels stay), run (one
@@ -40,9 +43,14 @@ private:
     // whose other bits give the length.
     enum : std::uint32_t { kSkip = 0u << 30, kRun = 1u << 30, kLiteral = 2u << 30, kKind = 3u << 30 };
     void EncodeRow(const std::uint32_t *diff, int width);
+    // Notes where row y (of the area) begins, for every few rows.
+    void IndexRow(int y);
+    void ApplyRows(uchar *bits, qsizetype stride, int top, int bottom, const std::uint32_t *word) const;
     void Finish();
 
     QRect FArea;
     std::vector<std::uint32_t> FWords;
+    // Where every 64th row of the area begins in FWords.
+    std::vector<std::uint32_t> FRowStarts;
     bool FEmpty = true;
 };
