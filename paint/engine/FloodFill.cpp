@@ -16,6 +16,9 @@ namespace {
 
 using TWord = std::uint64_t;
 constexpr int WordBits = 64;
+// Pictures from this size on have the rest of their rows made side by side once a fill has
+// reached an eighth of them.
+constexpr qint64 kAllRowsBytes = qint64(16) << 20;
 
 // The bits of the runs of mask that hold a bit of seeds, from that bit up to the run's end. The
 // carry of the sum runs up each run from its lowest seed and stops where the run ends; seeds
@@ -197,8 +200,35 @@ private:
 
     [[gnu::noinline]] const TWord *MakeMatch(int y, TWord *bits)
     {
+        // A fill that has reached many rows of a large picture is likely to reach them all:
+        // the rest are made at once, side by side, as reading them is what the fill waits on.
+        if (!FAllMade && qint64(FMadeRows.size()) * 8 > FHeight && qint64(FWidth) * FHeight * 4 >= kAllRowsBytes) {
+            MakeAllRows();
+            return bits;
+        }
         FReady[size_t(y)] = 1;
         FMadeRows.push_back(y);
+        MakeRow(y, bits);
+        return bits;
+    }
+
+    void MakeAllRows()
+    {
+        FAllMade = true;
+        ForRowBands(FHeight, qint64(FWidth) * FHeight * 4, [&](int first, int end) {
+            for (int y = first; y < end; ++y)
+                if (!FReady[size_t(y)])
+                    MakeRow(y, FMatch.data() + size_t(y) * size_t(FWords));
+        });
+        FMadeRows.clear();
+        for (int y = 0; y < FHeight; ++y) {
+            FReady[size_t(y)] = 1;
+            FMadeRows.push_back(y);
+        }
+    }
+
+    void MakeRow(int y, TWord *bits) const
+    {
         const auto *row = reinterpret_cast<const std::uint32_t *>(FBits + size_t(y) * FStride);
         for (int k = 0; k < FWords; ++k) {
             const int base = k * WordBits, n = std::min(WordBits, FWidth - base);
@@ -224,7 +254,6 @@ private:
                 word |= TWord(row[base + i] == FOld) << i;
             bits[k] = word;
         }
-        return bits;
     }
 
     TWord *Reached(int y) { return FReached.data() + size_t(y) * size_t(FWords); }
@@ -379,6 +408,7 @@ private:
     // The rows waiting to be searched around: FStack[0 .. FTop - 1], each once.
     std::vector<int> &FStack;
     size_t FTop = 0;
+    bool FAllMade = false;
 };
 
 } // namespace
