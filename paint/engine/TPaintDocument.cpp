@@ -63,6 +63,21 @@ QRect TPaintDocument::EndChange()
     return delta->Area();
 }
 
+QRect TPaintDocument::Change(QRect area, const std::function<void(const QRect &band)> &draw)
+{
+    return Push(std::make_shared<TPixelDelta>(TPixelDelta::Drawn(FPicture, area, draw)));
+}
+
+QRect TPaintDocument::Push(std::shared_ptr<TPixelDelta> delta)
+{
+    if (delta->IsEmpty())
+        return QRect();
+    ApplySettings();
+    FHistory.Push(delta);
+    Keep(delta);
+    return delta->Area();
+}
+
 QRect TPaintDocument::FillChange(QRect box, const std::vector<std::uint64_t> &mask, QRgb from, QRgb to)
 {
     auto delta = std::make_shared<TPixelDelta>(

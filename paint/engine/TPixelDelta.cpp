@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 namespace {
 
@@ -107,6 +108,39 @@ TPixelDelta TPixelDelta::Between(const QImage &before, const QImage &picture, QR
             tRow[std::size_t(x)] = a[x] ^ b[x];
         d.IndexRow(y);
         d.EncodeRow(tRow.data(), w);
+    }
+    d.Finish();
+    return d;
+}
+
+TPixelDelta TPixelDelta::Drawn(QImage &picture, QRect area, const std::function<void(const QRect &band)> &draw)
+{
+    // Bands small enough for their copy to stay in the cache while they are drawn and compared.
+    constexpr int kBandRows = 32;
+    TPixelDelta d;
+    d.FArea = area & picture.rect();
+    tWork.clear();
+    if (d.FArea.isEmpty())
+        return d;
+    const int w = d.FArea.width();
+    // A band of the widest picture so far stays for the next change: a MB at the most.
+    thread_local QImage tBand;
+    if (tBand.width() < w || tBand.height() < kBandRows)
+        tBand = QImage(std::max(w, tBand.width()), kBandRows, QImage::Format_RGB32);
+    tRow.resize(std::size_t(w));
+    for (int top = 0; top < d.FArea.height(); top += kBandRows) {
+        const QRect band(d.FArea.left(), d.FArea.top() + top, w, std::min(kBandRows, d.FArea.height() - top));
+        for (int y = 0; y < band.height(); ++y)
+            std::memcpy(tBand.scanLine(y), picture.constScanLine(band.top() + y) + band.left() * 4, std::size_t(w) * 4);
+        draw(band);
+        for (int y = 0; y < band.height(); ++y) {
+            const auto *a = reinterpret_cast<const std::uint32_t *>(tBand.constScanLine(y));
+            const auto *b = reinterpret_cast<const std::uint32_t *>(picture.constScanLine(band.top() + y)) + band.left();
+            for (int x = 0; x < w; ++x)
+                tRow[std::size_t(x)] = a[x] ^ b[x];
+            d.IndexRow(top + y);
+            d.EncodeRow(tRow.data(), w);
+        }
     }
     d.Finish();
     return d;

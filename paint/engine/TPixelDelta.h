@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QRect>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // What one change did to a rectangle of the picture: the bitwise XOR of its pixels before and
@@ -19,6 +20,10 @@ public:
     // The change inside area (clipped to picture) from before (area's size, or larger with
     // area's pixels at its top-left corner) to picture. Both are 32-bit pictures.
     static TPixelDelta Between(const QImage &before, const QImage &picture, QRect area);
+    // A change drawn by draw inside area (clipped to picture), band by band of rows: each band's
+    // pixels are kept just before draw(band) draws there, so nothing of the area's size is
+    // copied. draw must change no pixel outside the band it is given.
+    static TPixelDelta Drawn(QImage &picture, QRect area, const std::function<void(const QRect &band)> &draw);
     // A fill inside area: every pixel whose bit is set in mask changed by xorValue, the rest
     // stayed. The mask covers the whole picture: row y starts at word y * maskWordsPerRow, and
     // column x is bit x % 64 of its word x / 64.

@@ -253,6 +253,30 @@ QImage BackingStoreImage(QWidget &widget)
     return static_cast<QImage *>(device)->convertToFormat(QImage::Format_RGB32);
 }
 
+// The pad draws its raster marks straight into the window, row by row from a repeated pattern:
+// they must lie exactly where the marks of the displayed image lie, for the finest rasters as
+// well, and on a pad whose sides are no multiple of the raster.
+TEST_F(DrawPad, RasterMarksPaintedIntoTheWindowAreTheDisplayedOnes)
+{
+    pad.resize(47, 38);
+    pad.show();
+    QCoreApplication::processEvents();
+    for (int raster : {1, 2, 3, 15}) {
+        pad.Raster = raster;
+        pad.PaintInfo.SetTool(ptRectangle);
+        pad.EyeMouseMove({}, 20, 20);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        const QImage expected = FullDisplay(pad.Paint().CurrentPicture(), pad.size(), raster);
+        EXPECT_TRUE(BackingStoreImage(pad).copy(pad.rect()) == expected) << "raster " << raster;
+        // In watch mode the next move takes the marks off.
+        pad.PaintInfo.SetTool(ptWatch);
+        pad.EyeMouseMove({}, 21, 20);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        EXPECT_TRUE(BackingStoreImage(pad).copy(pad.rect()) == FullDisplay(pad.Paint().CurrentPicture(), pad.size(), 0))
+            << "raster " << raster << " left marks behind in watch mode";
+    }
+}
+
 TEST_F(DrawPad, GoingToWatchModeTakesTheBandOff)
 {
     struct Case {
