@@ -1,8 +1,11 @@
 #include "FloodFill.h"
 
+#include "RowBands.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -13,6 +16,9 @@ namespace {
 
 using TWord = std::uint64_t;
 constexpr int WordBits = 64;
+// Pictures from this size on have the rest of their rows made side by side once a fill has
+// reached an eighth of them.
+constexpr qint64 kAllRowsBytes = qint64(16) << 20;
 
 // The bits of the runs of mask that hold a bit of seeds, from that bit up to the run's end. The
 // carry of the sum runs up each run from its lowest seed and stops where the run ends; seeds
@@ -100,6 +106,8 @@ public:
         if (FStack.size() < size_t(FHeight))
             FStack.resize(size_t(FHeight));
         FMadeRows.clear();
+        FBits = image.bits();
+        FStride = image.bytesPerLine();
     }
 
     ~TBitFill()
@@ -192,9 +200,36 @@ private:
 
     [[gnu::noinline]] const TWord *MakeMatch(int y, TWord *bits)
     {
+        // A fill that has reached many rows of a large picture is likely to reach them all:
+        // the rest are made at once, side by side, as reading them is what the fill waits on.
+        if (!FAllMade && qint64(FMadeRows.size()) * 8 > FHeight && qint64(FWidth) * FHeight * 4 >= kAllRowsBytes) {
+            MakeAllRows();
+            return bits;
+        }
         FReady[size_t(y)] = 1;
         FMadeRows.push_back(y);
-        const auto *row = reinterpret_cast<const std::uint32_t *>(FImage.constScanLine(y));
+        MakeRow(y, bits);
+        return bits;
+    }
+
+    void MakeAllRows()
+    {
+        FAllMade = true;
+        ForRowBands(FHeight, qint64(FWidth) * FHeight * 4, [&](int first, int end) {
+            for (int y = first; y < end; ++y)
+                if (!FReady[size_t(y)])
+                    MakeRow(y, FMatch.data() + size_t(y) * size_t(FWords));
+        });
+        FMadeRows.clear();
+        for (int y = 0; y < FHeight; ++y) {
+            FReady[size_t(y)] = 1;
+            FMadeRows.push_back(y);
+        }
+    }
+
+    void MakeRow(int y, TWord *bits) const
+    {
+        const auto *row = reinterpret_cast<const std::uint32_t *>(FBits + size_t(y) * FStride);
         for (int k = 0; k < FWords; ++k) {
             const int base = k * WordBits, n = std::min(WordBits, FWidth - base);
             TWord word = 0;
@@ -219,7 +254,6 @@ private:
                 word |= TWord(row[base + i] == FOld) << i;
             bits[k] = word;
         }
-        return bits;
     }
 
     TWord *Reached(int y) { return FReached.data() + size_t(y) * size_t(FWords); }
@@ -309,14 +343,29 @@ private:
 #endif
     }
 
-    // Writes the reached pixels and clears the reached bits for the next fill.
+    // Writes the reached pixels and clears the reached bits for the next fill; a large fill in
+    // bands of rows side by side.
     QRect Write(std::uint32_t fill)
     {
+        QRect box;
+        std::mutex boxGuard;
+        // Rows touched alone decide what the writing costs.
+        const qint64 bytes = qint64(FMadeRows.size()) * FWidth * 4;
+        ForRowBands(FHeight, bytes, [&](int first, int end) {
+            const QRect part = WriteRows(fill, first, end);
+            const std::lock_guard<std::mutex> guard(boxGuard);
+            box |= part;
+        });
+        return box;
+    }
+
+    QRect WriteRows(std::uint32_t fill, int first, int end)
+    {
         int left = FWidth, right = -1, top = FHeight, bottom = -1;
-        for (int y = 0; y < FHeight; ++y) {
+        for (int y = first; y < end; ++y) {
             if (!FReady[size_t(y)])
                 continue;
-            auto *row = reinterpret_cast<std::uint32_t *>(FImage.scanLine(y));
+            auto *row = reinterpret_cast<std::uint32_t *>(FBits + size_t(y) * FStride);
             TWord *reached = Reached(y);
             bool any = false;
             for (int k = 0; k < FWords; ++k) {
@@ -342,6 +391,9 @@ private:
     }
 
     QImage &FImage;
+    // The picture's pixels, made writable once (scanLine would check that on every row).
+    uchar *FBits = nullptr;
+    qsizetype FStride = 0;
     const std::uint32_t FOld;
     const int FWidth, FHeight, FWords, FMaskWords;
     std::vector<TWord> &FMatch;
@@ -356,6 +408,7 @@ private:
     // The rows waiting to be searched around: FStack[0 .. FTop - 1], each once.
     std::vector<int> &FStack;
     size_t FTop = 0;
+    bool FAllMade = false;
 };
 
 } // namespace

@@ -44,12 +44,16 @@ void TECDrawPad::ChangeCursorStyle(TECCursorStyle style)
 
 void TECDrawPad::ShowCurrentPicture()
 {
-    QImage &display = Picture();
-    if (display.size() != size() || display.format() != QImage::Format_RGB32)
-        display = QImage(size(), QImage::Format_RGB32);
-    ShowPicture(FPaint->CurrentPicture(), display);
     FShownRaster = 0;
     update();
+}
+
+QImage TECDrawPad::DisplayedImage() const
+{
+    QImage display(size(), QImage::Format_RGB32);
+    ShowPicture(FPaint->CurrentPicture(), display);
+    DrawRaster(display, FShownRaster);
+    return display;
 }
 
 int TECDrawPad::WantedRaster() const
@@ -62,30 +66,20 @@ QRegion TECDrawPad::RasterRows(int raster) const
     QRegion rows;
     if (raster <= 0)
         return rows;
-    const int width = Picture().width(), height = Picture().height();
-    for (int y = 0; y < height; y += raster)
-        rows += QRect(0, y, width, std::min(2, height - y));
+    const int w = width(), h = height();
+    for (int y = 0; y < h; y += raster)
+        rows += QRect(0, y, w, std::min(2, h - y));
     return rows;
 }
 
 void TECDrawPad::ShowChanges(QRegion changed, int raster)
 {
-    QImage &display = Picture();
-    if (display.size() != size() || display.format() != QImage::Format_RGB32) {
-        // The pad has been given another size: the whole image afresh.
-        display = QImage(size(), QImage::Format_RGB32);
-        changed = QRegion(display.rect());
-    }
     if (raster != FShownRaster) {
         changed += RasterRows(FShownRaster);
         changed += RasterRows(raster);
         FShownRaster = raster;
     }
-    changed &= display.rect();
-    for (const QRect &r : changed) {
-        ShowPicture(FPaint->CurrentPicture(), display, r);
-        DrawRaster(display, raster, r);
-    }
+    changed &= rect();
     // Painting through a clip of many pieces costs more than painting a few hundred thousand
     // pixels more: a box of up to that size is repainted whole.
     const QRect box = changed.boundingRect();
@@ -211,14 +205,46 @@ void TECDrawPad::resizeEvent(QResizeEvent *event)
 
 void TECDrawPad::paintEvent(QPaintEvent *event)
 {
-    const QImage &display = Picture();
-    if (display.isNull())
-        return;
+    const QImage &picture = FPaint->CurrentPicture();
     QPainter p(this);
     for (const QRect &r : event->region()) {
-        const QRect area = r & display.rect();
-        if (!area.isEmpty())
-            p.drawImage(area.topLeft(), display, area);
+        const QRect area = r & rect();
+        if (area.isEmpty())
+            continue;
+        const QRect covered = area & picture.rect();
+        if (!covered.isEmpty())
+            p.drawImage(covered.topLeft(), picture, covered);
+        // Beyond the picture the pad is white.
+        for (const QRect &beyond : QRegion(area) - covered)
+            p.fillRect(beyond, Qt::white);
+        PaintRaster(p, area);
+    }
+}
+
+void TECDrawPad::PaintRaster(QPainter &p, const QRect &area)
+{
+    const int raster = FShownRaster;
+    if (raster <= 0)
+        return;
+    if (FNodeRow.width() != raster) {
+        // A node row has marks at x and x + 1 of every node, the row below at x only.
+        FNodeRow = QImage(raster, 1, QImage::Format_ARGB32_Premultiplied);
+        FBelowRow = FNodeRow;
+        FNodeRow.fill(Qt::transparent);
+        FBelowRow.fill(Qt::transparent);
+        FNodeRow.setPixel(0, 0, 0xFF000000u);
+        FNodeRow.setPixel(1 % raster, 0, 0xFF000000u);
+        FBelowRow.setPixel(0, 0, 0xFF000000u);
+    }
+    // The marks repeat along the row from the pad's left edge: one strip per marked row.
+    const QBrush node(FNodeRow), below(FBelowRow);
+    p.setBrushOrigin(0, 0);
+    const int first = area.top() / raster * raster;
+    for (int y = first; y <= area.bottom(); y += raster) {
+        if (y >= area.top())
+            p.fillRect(QRect(area.left(), y, area.width(), 1), node);
+        if (y + 1 >= area.top() && y + 1 <= area.bottom())
+            p.fillRect(QRect(area.left(), y + 1, area.width(), 1), raster == 1 ? node : below);
     }
 }
 

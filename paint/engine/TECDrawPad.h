@@ -5,18 +5,22 @@
 #include "TPaint.h"
 #include "TPaintInfo.h"
 
+#include <QImage>
 #include <QRegion>
 #include <memory>
 
 // The surface the user paints on by dwelling: every pointer move draws the rubber band of the
 // figure under construction, every dwell places a point, and a completed figure is drawn for
-// good and reported through OnPictureChange. The displayed image has the pad's size and is
-// the current picture (1:1 at the top-left corner, white beyond it) with the raster marks on
-// top; the marks never reach the picture itself.
+// good and reported through OnPictureChange. What the pad shows has the pad's size and is the
+// current picture (1:1 at the top-left corner, white beyond it) with the raster marks on top;
+// the marks never reach the picture itself.
 //
-// The displayed image is brought up to date only where the picture or the marks changed (the
-// old and the new rubber band, a completed figure), and only that part is repainted; it always
-// holds the same pixels a full redraw would give.
+// The pad keeps no image of what it shows: a repaint draws the picture and the marks straight
+// into the window, so showing costs what is visible of the pad (the window clips it), however
+// large the picture. Only the parts where the picture or the marks changed (the old and the new
+// rubber band, a completed figure) are repainted.
+class QPainter;
+
 class TECDrawPad : public TECImage, public ICurStyleChange {
     Q_OBJECT
 public:
@@ -39,8 +43,9 @@ public:
     // The renderer with the document and its picture; kept for the pad's whole life.
     TPaint &Paint() { return *FPaint; }
     void SetOnPictureChange(TNotifyEvent event) { OnPictureChange = std::move(event); }
-    // What the pad shows: the picture with the raster marks, the pad's size. Printing takes it.
-    const QImage &DisplayedImage() const { return Picture(); }
+    // What the pad shows: the picture with the raster marks, the pad's size, made when asked
+    // for. Printing takes it.
+    QImage DisplayedImage() const;
 
     // Going to watch mode (the eye) takes a rubber band that is on the picture off it.
     void ChangeCursorStyle(TECCursorStyle style) override;
@@ -71,15 +76,20 @@ private:
     void PadResize();
     // The raster the displayed image should carry now.
     int WantedRaster() const;
-    // Brings the displayed image up to date inside changed, with the given raster (a change of
-    // raster adds the rows that carry old or new marks), and repaints that part.
+    // Repaints changed, showing the given raster from now on (a change of raster adds the rows
+    // that carry old or new marks).
     void ShowChanges(QRegion changed, int raster);
     // The rows that carry marks of the given raster: node rows and the rows below them.
     QRegion RasterRows(int raster) const;
+    // Draws the marks of the shown raster that lie inside area.
+    void PaintRaster(QPainter &p, const QRect &area);
 
     std::unique_ptr<TPaint> FPaint;
-    // The raster as the displayed image has it (0: none).
+    // The raster the pad shows (0: none).
     int FShownRaster = 0;
+    // One row of marks of the shown raster on transparent ground, for node rows and for the
+    // rows below them; made again when the raster changes.
+    QImage FNodeRow, FBelowRow;
     // Set while a figure is committed: the renderer switches the tool itself, and the
     // displayed image is brought up to date afterwards.
     bool FCommitting = false;

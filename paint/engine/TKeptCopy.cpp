@@ -122,6 +122,13 @@ void TKeptCopy::Reset(const QImage &picture, const QString &fileName, bool chang
     Post({TCommand::ckReset, picture.copy(), nullptr, fileName, changed});
 }
 
+void TKeptCopy::ResetWhite(QSize size, const QString &fileName, bool changed)
+{
+    if (!IsActive())
+        return;
+    Post({TCommand::ckReset, QImage(), nullptr, fileName, changed, size});
+}
+
 void TKeptCopy::Apply(std::shared_ptr<const TPixelDelta> delta, const QString &fileName, bool changed)
 {
     Post({TCommand::ckApply, QImage(), std::move(delta), fileName, changed});
@@ -182,7 +189,13 @@ void TKeptCopy::Run()
                     break;
                 switch (c.Kind) {
                 case TCommand::ckReset:
-                    FMirror = std::move(c.Picture);
+                    if (c.Picture.isNull()) {
+                        if (FMirror.size() != c.WhiteSize || FMirror.format() != QImage::Format_RGB32)
+                            FMirror = QImage(c.WhiteSize, QImage::Format_RGB32);
+                        FMirror.fill(0xFFFFFFFFu);
+                    } else {
+                        FMirror = std::move(c.Picture);
+                    }
                     break;
                 case TCommand::ckApply:
                     if (c.Delta)

@@ -50,6 +50,8 @@ public:
 
     // The picture as a whole (new, opened, brought back). The window thread copies it.
     void Reset(const QImage &picture, const QString &fileName, bool changed);
+    // A new white picture of that size: the worker makes it, the window thread copies nothing.
+    void ResetWhite(QSize size, const QString &fileName, bool changed);
     // One change (or its undo or redo) applied to the picture last handed over.
     void Apply(std::shared_ptr<const TPixelDelta> delta, const QString &fileName, bool changed);
     // The file name or the changed state alone (a save).
@@ -80,6 +82,8 @@ private:
         std::shared_ptr<const TPixelDelta> Delta;
         QString FileName;
         bool Changed = false;
+        // With a null Picture, ckReset makes a white one of this size.
+        QSize WhiteSize;
     };
     void Post(TCommand command);
     void Run();

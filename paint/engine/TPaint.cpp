@@ -124,6 +124,7 @@ void TPaint::DrawFigure(QImage &target, const TFigure &figure)
         return;
     }
     QPainter p(&target);
+    Clip(p);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(QPen(ColorToQColor(FSelPen.Color), std::max(1, FSelPen.Width), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     if (figure.IsClosed() && FSelBrush.Style == bsSolid)
@@ -158,6 +159,7 @@ void TPaint::RenderText(QImage &target, const TPaintInfo &Info, bool RubberBand)
     else
         FLastChange |= area.intersected(target.rect());
     QPainter p(&target);
+    Clip(p);
     p.setFont(font);
     p.setPen(ColorToQColor(FSelPen.Color));
     p.setBrush(Qt::NoBrush);
@@ -225,6 +227,7 @@ void TPaint::Render(TPaintInfo &Info, bool RubberBand)
             const int w = RubberHalfSize(Info.Pen ? Info.Pen->Width : 1);
             const QRect square(p0 - QPoint(w, w), p0 + QPoint(w, w));
             QPainter p(&picture);
+            Clip(p);
             p.fillRect(square, QColor(Qt::white));
             FSelBrush = Info.Brush ? *Info.Brush : TBrush();
             FLastChange |= square.intersected(picture.rect());
@@ -310,10 +313,21 @@ TPaintInfo &TPaint::Commit(TPaintInfo &Info)
             const QRect box = FloodFill(picture, p0, to, &FFillMask);
             FLastChange = FDocument->FillChange(box, FFillMask, from, to);
         }
-    } else {
-        FDocument->BeginChange(FinalReach(Info, picture));
+    } else if (const QRect reach = FinalReach(Info, picture); reach.isEmpty() || FSelPen.Mode == pmNotXor || Info.Tool == ptText) {
+        // The inverting painter draws without a clip, a text is small and costs its shaping in
+        // every band, and what reaches nothing (the pipettes, a tool without a figure) must run
+        // once: these are drawn in one piece.
+        FDocument->BeginChange(reach);
         Render(Info, false);
         FLastChange = FDocument->EndChange();
+    } else {
+        // Drawn band by band, each clipped to its band, so that no copy of the figure's whole
+        // box is made: for a large figure that copy cost more than drawing it.
+        FLastChange = FDocument->Change(reach, [&](const QRect &band) {
+            FClip = band;
+            Render(Info, false);
+        });
+        FClip = QRect();
     }
     FPreview.EndFigure();
     // For the pipettes Info.Tool is by now the tool they returned to.
@@ -383,6 +397,12 @@ void TPaint::BringBack(QImage picture, const QString &fileName)
     FPreview.Drop(CurrentPicture());
     FDocument->Replace(std::move(picture), fileName, true);
     FLastChange = CurrentPicture().rect();
+}
+
+void TPaint::Clip(QPainter &p) const
+{
+    if (FClip.isValid())
+        p.setClipRect(FClip);
 }
 
 TPaint::TWriteGuard::TWriteGuard(TPaint &paint) : FPaint(paint)

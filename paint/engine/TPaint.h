@@ -9,6 +9,7 @@
 #include "TPreview.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QRect>
 #include <QRegion>
 #include <QSize>
@@ -132,7 +133,12 @@ private:
     // The text's box with the parts of letters that reach beyond it, centred on Info's point.
     QRect FinalTextArea(const TPaintInfo &Info, const QImage &target, QPoint *topLeft = nullptr) const;
 
+    // Clips p to the band a banded change draws now, if any.
+    void Clip(QPainter &p) const;
+
     std::unique_ptr<TPaintDocument> FDocument;
+    // The band of rows a committed figure is drawn in now; invalid outside a commit.
+    QRect FClip;
     // The current picture's cache key after this class last wrote to it. Anyone may write to
     // CurrentPicture() (or draw with Render) between calls; the key then differs, and the
     // history, which no longer fits the picture, starts anew from it.

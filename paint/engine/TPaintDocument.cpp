@@ -4,14 +4,26 @@
 #include "FloodFill.h"
 #include "TKeptCopy.h"
 #include "TOptions.h"
+#include "RowBands.h"
 #include "TSaveJob.h"
 
+#include <algorithm>
+
 namespace {
+
+void FillWhite(QImage &picture)
+{
+    const qsizetype stride = picture.bytesPerLine();
+    uchar *bits = picture.bits();
+    ForRowBands(picture.height(), picture.sizeInBytes(), [&](int first, int end) {
+        std::fill_n(bits + first * stride, (end - first) * stride, uchar(0xFF));
+    });
+}
 
 QImage WhitePicture(QSize size)
 {
     QImage picture(size, QImage::Format_RGB32);
-    picture.fill(0xFFFFFFFFu);
+    FillWhite(picture);
     return picture;
 }
 
@@ -43,6 +55,21 @@ QRect TPaintDocument::EndChange()
     auto delta = std::make_shared<TPixelDelta>(TPixelDelta::Between(FBefore, FPicture, FChangeArea));
     FBefore = QImage();
     FChangeArea = QRect();
+    if (delta->IsEmpty())
+        return QRect();
+    ApplySettings();
+    FHistory.Push(delta);
+    Keep(delta);
+    return delta->Area();
+}
+
+QRect TPaintDocument::Change(QRect area, const std::function<void(const QRect &band)> &draw)
+{
+    return Push(std::make_shared<TPixelDelta>(TPixelDelta::Drawn(FPicture, area, draw)));
+}
+
+QRect TPaintDocument::Push(std::shared_ptr<TPixelDelta> delta)
+{
     if (delta->IsEmpty())
         return QRect();
     ApplySettings();
@@ -84,21 +111,34 @@ QRect TPaintDocument::Redo()
 
 void TPaintDocument::NewPicture(QSize size)
 {
-    Replace(WhitePicture(size), QString(), false);
+    // The picture's own buffer is reused when it has the size and nobody shares it: fresh
+    // memory costs a page fault every 4 KB, for a large picture many times the white fill.
+    if (FPicture.size() == size && FPicture.format() == QImage::Format_RGB32 && FPicture.isDetached())
+        FillWhite(FPicture);
+    else
+        FPicture = WhitePicture(size);
+    Restart(QString(), false);
+    if (FKeep)
+        FKeep->ResetWhite(size, FFileName, Changed());
 }
 
 void TPaintDocument::Replace(QImage picture, const QString &fileName, bool changed)
 {
     FPicture = picture.format() == QImage::Format_RGB32 ? std::move(picture)
                                                          : picture.convertToFormat(QImage::Format_RGB32);
+    Restart(fileName, changed);
+    if (FKeep)
+        FKeep->Reset(FPicture, FFileName, Changed());
+}
+
+void TPaintDocument::Restart(const QString &fileName, bool changed)
+{
     FHistory.Clear();
     ApplySettings();
     FFileName = fileName;
     FSaveFailed = false;
     // A picture brought back with unsaved changes matches no saved state.
     FSavedPosition = changed ? 0 : FHistory.Position();
-    if (FKeep)
-        FKeep->Reset(FPicture, FFileName, Changed());
 }
 
 void TPaintDocument::Save(const QString &fileName)

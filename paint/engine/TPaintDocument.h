@@ -29,6 +29,9 @@ public:
     // After it. A change that left every pixel as it was is no step and changes nothing.
     // Returns where the picture changed.
     QRect EndChange();
+    // A change drawn by draw inside area, band by band (see TPixelDelta::Drawn): the same as
+    // BeginChange, drawing and EndChange, without a copy of the area.
+    QRect Change(QRect area, const std::function<void(const QRect &band)> &draw);
     // A fill that has been made: the pixels of mask (see FloodFill) went from `from` to `to`.
     QRect FillChange(QRect box, const std::vector<std::uint64_t> &mask, QRgb from, QRgb to);
 
@@ -77,7 +80,12 @@ public:
     void TakeBackKeptCopy();
 
 private:
+    // The history starts anew from the picture as it is, which is fileName's (or, changed, holds
+    // changes no file has).
+    void Restart(const QString &fileName, bool changed);
     void Keep(std::shared_ptr<const TPixelDelta> delta);
+    // Keeps a change as the history's next step; where it changed the picture.
+    QRect Push(std::shared_ptr<TPixelDelta> delta);
 
     QImage FPicture;
     THistory FHistory;

@@ -33,7 +33,7 @@ protected:
         pad.Stare(nullptr);
     }
     bool PictureBlack(int x, int y) { return QColor(pad.Paint().CurrentPicture().pixel(x, y)) == Qt::black; }
-    bool ShownBlack(int x, int y) { return QColor(pad.Picture().pixel(x, y)) == Qt::black; }
+    bool ShownBlack(int x, int y) { return QColor(pad.DisplayedImage().pixel(x, y)) == Qt::black; }
 
     // Cursor changes nudge a fake pointer, so no stray moves reach the pad.
     ScopedDetector detector;
@@ -206,11 +206,11 @@ TEST_F(DrawPad, MovesRepaintEveryChangedPixelAndLittleElse)
         PaintRecorder recorder;
         pad.installEventFilter(&recorder);
         for (QPoint p : {QPoint(340, 250), QPoint(270, 170), QPoint(335, 180), QPoint(310, 215)}) {
-            const QImage before = pad.Picture().copy();
+            const QImage before = pad.DisplayedImage();
             recorder.painted = QRegion();
             pad.EyeMouseMove({}, p.x(), p.y());
             QCoreApplication::processEvents();
-            const QImage &after = pad.Picture();
+            const QImage after = pad.DisplayedImage();
             for (int y = 0; y < after.height(); ++y)
                 for (int x = 0; x < after.width(); ++x)
                     if (before.pixel(x, y) != after.pixel(x, y)) {
@@ -251,6 +251,30 @@ QImage BackingStoreImage(QWidget &widget)
     if (!device || device->devType() != QInternal::Image)
         return {};
     return static_cast<QImage *>(device)->convertToFormat(QImage::Format_RGB32);
+}
+
+// The pad draws its raster marks straight into the window, row by row from a repeated pattern:
+// they must lie exactly where the marks of the displayed image lie, for the finest rasters as
+// well, and on a pad whose sides are no multiple of the raster.
+TEST_F(DrawPad, RasterMarksPaintedIntoTheWindowAreTheDisplayedOnes)
+{
+    pad.resize(47, 38);
+    pad.show();
+    QCoreApplication::processEvents();
+    for (int raster : {1, 2, 3, 15}) {
+        pad.Raster = raster;
+        pad.PaintInfo.SetTool(ptRectangle);
+        pad.EyeMouseMove({}, 20, 20);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        const QImage expected = FullDisplay(pad.Paint().CurrentPicture(), pad.size(), raster);
+        EXPECT_TRUE(BackingStoreImage(pad).copy(pad.rect()) == expected) << "raster " << raster;
+        // In watch mode the next move takes the marks off.
+        pad.PaintInfo.SetTool(ptWatch);
+        pad.EyeMouseMove({}, 21, 20);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        EXPECT_TRUE(BackingStoreImage(pad).copy(pad.rect()) == FullDisplay(pad.Paint().CurrentPicture(), pad.size(), 0))
+            << "raster " << raster << " left marks behind in watch mode";
+    }
 }
 
 TEST_F(DrawPad, GoingToWatchModeTakesTheBandOff)
