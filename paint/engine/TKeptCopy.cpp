@@ -119,7 +119,7 @@ void TKeptCopy::Reset(const QImage &picture, const QString &fileName, bool chang
 {
     if (!IsActive())
         return;
-    Post({TCommand::ckReset, picture.copy(), nullptr, fileName, changed});
+    Post({TCommand::ckReset, picture.copy(), nullptr, fileName, changed, QSize()});
 }
 
 void TKeptCopy::ResetWhite(QSize size, const QString &fileName, bool changed)
@@ -131,17 +131,17 @@ void TKeptCopy::ResetWhite(QSize size, const QString &fileName, bool changed)
 
 void TKeptCopy::Apply(std::shared_ptr<const TPixelDelta> delta, const QString &fileName, bool changed)
 {
-    Post({TCommand::ckApply, QImage(), std::move(delta), fileName, changed});
+    Post({TCommand::ckApply, QImage(), std::move(delta), fileName, changed, QSize()});
 }
 
 void TKeptCopy::SetState(const QString &fileName, bool changed)
 {
-    Post({TCommand::ckState, QImage(), nullptr, fileName, changed});
+    Post({TCommand::ckState, QImage(), nullptr, fileName, changed, QSize()});
 }
 
 void TKeptCopy::Discard()
 {
-    Post({TCommand::ckDiscard, QImage(), nullptr, QString(), false});
+    Post({TCommand::ckDiscard, QImage(), nullptr, QString(), false, QSize()});
     Flush();
 }
 
