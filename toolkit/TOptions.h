@@ -60,6 +60,9 @@ public:
     // Mouse clicks fire no control (1): for a user whose desktop also clicks where the look
     // rests, which would fire every control twice. Kept only by hand in the file.
     bool IgnoreClicks = false;
+    // How many times the loupe beside the look on the pad magnifies the picture while a point is
+    // counted; 0 turns the loupe off. Kept only by hand in the file.
+    int LoupeZoom = DefaultLoupeZoom;
     // The on-screen keyboard's layout: "de", "en" or "es"; empty (or anything else) lets the
     // keyboard follow the program's language. Kept only by hand in the file.
     QString KeyboardLayout;
@@ -70,6 +73,8 @@ public:
     static constexpr double DefaultGazeFilterBeta = 0.005;
     static constexpr double DefaultFixationRadius = 1.0;
     static constexpr double DefaultViewingDistance = 60;
+    static constexpr int DefaultLoupeZoom = 4;
+    static constexpr int MaxLoupeZoom = 16;
 
     // The bounds of the total dwell time (StarePhase1 + StarePhase2) in ms.
     static constexpr int MinDwellTime = 100;

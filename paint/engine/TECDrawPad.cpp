@@ -3,6 +3,7 @@
 #include "PadDisplay.h"
 #include "TControlUnit.h"
 #include "TOptions.h"
+#include "TPadLoupe.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -33,6 +34,8 @@ void TECDrawPad::ChangeCursorStyle(TECCursorStyle style)
     SetCursorStyle(style);
     // In watch mode no further move removes the band: it comes off now. (A completed figure
     // has taken it off already.)
+    if (style == ecsEye)
+        CloseLoupe();
     if (style == ecsEye && FPaint && !FCommitting) {
         const QRegion band = FPaint->PreviewRegion();
         if (!band.isEmpty()) {
@@ -93,6 +96,8 @@ void TECDrawPad::ShowChanges(QRegion changed, int raster)
         update(box);
     else
         update(changed);
+    if (FLoupe)
+        FLoupe->Refresh();
 }
 
 void TECDrawPad::EyeMouseMove(Qt::KeyboardModifiers shift, int x, int y)
@@ -103,7 +108,8 @@ void TECDrawPad::EyeMouseMove(Qt::KeyboardModifiers shift, int x, int y)
     const QPoint look = ControlUnit ? ControlUnit->LookFor(this, x, y) : QPoint(x, y);
     LastX = look.x();
     LastY = look.y();
-    PaintInfo.Points[PaintInfo.Count] = look;
+    FollowLoupe(look);
+    PaintInfo.Points[PaintInfo.Count] = PointHere();
     QRegion changed = FPaint->PreviewRegion();
     FPaint->Preview(PaintInfo);
     changed += FPaint->PreviewRegion();
@@ -115,18 +121,19 @@ void TECDrawPad::Stare(QObject *sender)
     TECImage::Stare(sender);
     if (CursorStyle() == ecsEye)
         return;
+    const QPoint here = PointHere();
+    CloseLoupe();
     if (PaintInfo.Count < PaintInfo.Needed) {
-        const QPoint here(LastX, LastY);
         PaintInfo.Points[PaintInfo.Count] = here;
         if (PaintInfo.Count + 1 < TPaintInfo::MaxPoints)
             PaintInfo.Points[PaintInfo.Count + 1] = here;
         ++PaintInfo.Count;
         // A second dwell on the previous point ends a polygon or polyline there.
         const int precision = Options ? Options->StarePrecision : 5;
-        if (std::abs(LastX - DwellX) < precision && std::abs(LastY - DwellY) < precision)
+        if (std::abs(here.x() - DwellX) < precision && std::abs(here.y() - DwellY) < precision)
             PaintInfo.CloseFigure();
-        DwellX = LastX;
-        DwellY = LastY;
+        DwellX = here.x();
+        DwellY = here.y();
     }
     if (PaintInfo.Count == PaintInfo.Needed) {
         // The new picture differs from the shown one where the band was and where the figure
@@ -200,6 +207,70 @@ void TECDrawPad::TakeBackPoint()
     ShowChanges(changed, WantedRaster());
     if (OnPointsChange)
         OnPointsChange(this);
+}
+
+QPoint TECDrawPad::PointHere() const
+{
+    if (FLoupe && FLoupe->LookInside())
+        return FLoupe->Point();
+    return {LastX, LastY};
+}
+
+bool TECDrawPad::CountingHere() const
+{
+    if (!ControlUnit || ControlUnit->Current() != this)
+        return false;
+    const TDwellPhase phase = ControlUnit->Phase();
+    return phase == TDwellPhase::Counting || phase == TDwellPhase::Warning || phase == TDwellPhase::Away;
+}
+
+void TECDrawPad::FollowLoupe(QPoint look)
+{
+    const int zoom = Options ? Options->LoupeZoom : TOptions::DefaultLoupeZoom;
+    if (zoom < 2 || CursorStyle() == ecsEye || !CountingHere()) {
+        CloseLoupe();
+        return;
+    }
+    if (FLoupe && FLoupe->Zoom() != zoom) {
+        // The zoom was changed in the settings: a loupe of the new zoom.
+        CloseLoupe();
+        delete FLoupe;
+        FLoupe = nullptr;
+    }
+    if (!FLoupe) {
+        // Two fixation radii away, a look into the loupe is a new look, whose dwell counts
+        // afresh, and the jitter of the look beside it never reaches it.
+        const double radius = ControlUnit && ControlUnit->GazeMode() ? ControlUnit->FixationRadius() : 20;
+        FLoupe = new TPadLoupe(this, Picture(), [this] { return PointHere(); }, zoom, int(2 * radius + 4));
+    }
+    const bool resting = !ControlUnit || !ControlUnit->GazeMode() ||
+                         ControlUnit->GazeLook().Kind == TLook::TKind::Fixation;
+    QRect area = visibleRegion().boundingRect();
+    if (area.isEmpty())
+        area = rect();
+    FLoupe->Follow(look, resting, area);
+}
+
+void TECDrawPad::CloseLoupe()
+{
+    if (!FLoupe || !FLoupe->IsOpen())
+        return;
+    const bool underLook = FLoupe->LookInside();
+    FLoupe->Close();
+    if (underLook && ControlUnit)
+        ControlUnit->AwaitFreshLook(this);
+}
+
+void TECDrawPad::leaveEvent(QEvent *event)
+{
+    TECImage::leaveEvent(event);
+    CloseLoupe();
+}
+
+void TECDrawPad::hideEvent(QHideEvent *event)
+{
+    TECImage::hideEvent(event);
+    CloseLoupe();
 }
 
 void TECDrawPad::resizeEvent(QResizeEvent *event)

@@ -8,6 +8,8 @@
 #include <QRegion>
 #include <memory>
 
+class TPadLoupe;
+
 // The surface the user paints on by dwelling: every pointer move draws the rubber band of the
 // figure under construction, every dwell places a point, and a completed figure is drawn for
 // good and reported through OnPictureChange. The displayed image has the pad's size and is
@@ -62,10 +64,18 @@ public:
     // points left.
     void TakeBackPoint();
 
+    // Where a dwell now would place the point, in picture coordinates: the pixel the look
+    // chooses in the loupe while it is inside it, else where the look rests on the pad.
+    QPoint PointHere() const;
+    // The loupe beside the look while a point is counted; null until first needed.
+    const TPadLoupe *Loupe() const { return FLoupe; }
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     // Paints each rectangle of the asked-for region, not its whole bounding box.
     void paintEvent(QPaintEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void PadResize();
@@ -76,6 +86,14 @@ private:
     void ShowChanges(QRegion changed, int raster);
     // The rows that carry marks of the given raster: node rows and the rows below them.
     QRegion RasterRows(int raster) const;
+    // Opens, moves or holds the loupe for a look at `look` while a point is counted on the pad
+    // with a drawing tool, and closes it otherwise.
+    void FollowLoupe(QPoint look);
+    // Closes the loupe; a look that was inside it waits to look afresh, as at a window that
+    // went from under it, so that what lies beneath does not fire.
+    void CloseLoupe();
+    // Whether the dwell detector is counting a dwell on the pad now.
+    bool CountingHere() const;
 
     std::unique_ptr<TPaint> FPaint;
     // The raster as the displayed image has it (0: none).
@@ -83,4 +101,6 @@ private:
     // Set while a figure is committed: the renderer switches the tool itself, and the
     // displayed image is brought up to date afterwards.
     bool FCommitting = false;
+    // A child that lies over the pad; made at the first point counted with the loupe on.
+    TPadLoupe *FLoupe = nullptr;
 };
