@@ -24,6 +24,11 @@ TECDrawPad::TECDrawPad(QWidget *parent)
     SetCursorStyle(ecsEye);
     // A dwell draws where it rests.
     PickByPlace = true;
+    FLoupeCheck.setInterval(100);
+    connect(&FLoupeCheck, &QTimer::timeout, this, [this] {
+        if (!CountingHere())
+            CloseLoupe();
+    });
     ShowCurrentPicture();
 }
 
@@ -249,10 +254,13 @@ void TECDrawPad::FollowLoupe(QPoint look)
     if (area.isEmpty())
         area = rect();
     FLoupe->Follow(look, resting, area);
+    if (FLoupe->IsOpen() && !FLoupeCheck.isActive())
+        FLoupeCheck.start();
 }
 
 void TECDrawPad::CloseLoupe()
 {
+    FLoupeCheck.stop();
     if (!FLoupe || !FLoupe->IsOpen())
         return;
     const bool underLook = FLoupe->LookInside();

@@ -6,6 +6,7 @@
 #include "TPaintInfo.h"
 
 #include <QRegion>
+#include <QTimer>
 #include <memory>
 
 class TPadLoupe;
@@ -103,4 +104,7 @@ private:
     bool FCommitting = false;
     // A child that lies over the pad; made at the first point counted with the loupe on.
     TPadLoupe *FLoupe = nullptr;
+    // While the loupe is open: closes it once the dwell no longer counts here (the look went
+    // to another control, or away for longer than a glance), which no move over the pad tells.
+    QTimer FLoupeCheck;
 };

@@ -70,12 +70,11 @@ void TLoupeGeometry::Look(QPoint look, bool resting, QRect area)
         FInside = true;
         return;
     }
-    if (FOpen && !resting)
+    // Outside, the loupe chooses nothing, also while the eye is on its way.
+    FInside = false;
+    if (!resting)
         // A saccade: the loupe waits for where the eye comes to rest.
         return;
-    if (!FOpen && !resting)
-        return;
-    FInside = false;
     // The side it has while that fits, so that it slides along with the look; else the first
     // that fits.
     const TSide order[] = {FOpen ? FSide : TSide::Right, TSide::Right, TSide::Left, TSide::Below, TSide::Above};
