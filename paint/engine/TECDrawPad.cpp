@@ -126,6 +126,7 @@ void TECDrawPad::Stare(QObject *sender)
     TECImage::Stare(sender);
     if (CursorStyle() == ecsEye)
         return;
+    LoupeLookNow();
     const QPoint here = PointHere();
     CloseLoupe();
     if (PaintInfo.Count < PaintInfo.Needed) {
@@ -256,6 +257,14 @@ void TECDrawPad::FollowLoupe(QPoint look)
     FLoupe->Follow(look, resting, area);
     if (FLoupe->IsOpen() && !FLoupeCheck.isActive())
         FLoupeCheck.start();
+}
+
+void TECDrawPad::LoupeLookNow()
+{
+    // A pointer at rest sends no moves: the eye may have come to rest in the loupe after the
+    // last one reached the pad.
+    if (FLoupe && FLoupe->IsOpen() && ControlUnit && ControlUnit->GazeMode())
+        FollowLoupe(ControlUnit->LookIn(this));
 }
 
 void TECDrawPad::CloseLoupe()

@@ -90,6 +90,8 @@ private:
     // Opens, moves or holds the loupe for a look at `look` while a point is counted on the pad
     // with a drawing tool, and closes it otherwise.
     void FollowLoupe(QPoint look);
+    // Brings the loupe up to date with where the detector sees the look now.
+    void LoupeLookNow();
     // Closes the loupe; a look that was inside it waits to look afresh, as at a window that
     // went from under it, so that what lies beneath does not fire.
     void CloseLoupe();
