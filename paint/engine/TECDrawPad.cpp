@@ -15,6 +15,9 @@ namespace {
 
 // Pixels a repaint may cover beyond what changed, to keep its clip a single rectangle.
 constexpr qint64 MaxPlainRepaint = 512 * 1024;
+// How far a dwell on the pad has come when the loupe opens: past the fixations of a look
+// around the picture (200 to 300 ms), with time left to look into it before the point is placed.
+constexpr double LoupeOpensAt = 0.3;
 
 } // namespace
 
@@ -249,12 +252,16 @@ void TECDrawPad::FollowLoupe(QPoint look)
         const double radius = ControlUnit && ControlUnit->GazeMode() ? ControlUnit->FixationRadius() : 20;
         FLoupe = new TPadLoupe(this, Picture(), [this] { return PointHere(); }, zoom, int(2 * radius + 4));
     }
-    const bool resting = !ControlUnit || !ControlUnit->GazeMode() ||
-                         ControlUnit->GazeLook().Kind == TLook::TKind::Fixation;
+    // It opens once the dwell is under way, not at every glance at the picture.
+    if (!FLoupe->IsOpen() && ControlUnit && ControlUnit->Progress() < LoupeOpensAt)
+        return;
+    const bool gaze = ControlUnit && ControlUnit->GazeMode();
+    const bool resting = !gaze || ControlUnit->GazeLook().Kind == TLook::TKind::Fixation;
+    const int lookId = gaze ? ControlUnit->GazeLook().Id : 0;
     QRect area = visibleRegion().boundingRect();
     if (area.isEmpty())
         area = rect();
-    FLoupe->Follow(look, resting, area);
+    FLoupe->Follow(look, resting, lookId, ControlUnit ? ControlUnit->Now() : 0, area);
     if (FLoupe->IsOpen() && !FLoupeCheck.isActive())
         FLoupeCheck.start();
 }

@@ -1,6 +1,8 @@
 #include "TLoupeGeometry.h"
 
 #include <algorithm>
+#include <cmath>
+#include <QPointF>
 
 TLoupeGeometry::TLoupeGeometry(int zoom, int side, int gap)
     : FZoom(std::max(2, zoom)), FSourceSide(std::max(1, side / FZoom) | 1), FGap(std::max(gap, FSourceSide / 2 + 1))
@@ -11,6 +13,8 @@ void TLoupeGeometry::Close()
 {
     FOpen = false;
     FInside = false;
+    FElsewhereSince = -1;
+    FRests.clear();
 }
 
 QRect TLoupeGeometry::Source() const
@@ -62,12 +66,37 @@ QRect TLoupeGeometry::Place(TSide side, QPoint anchor, QRect area) const
     return area.contains(rect) ? rect : QRect();
 }
 
-void TLoupeGeometry::Look(QPoint look, bool resting, QRect area)
+QPoint TLoupeGeometry::Lagged(qint64 now) const
+{
+    // The mean of the fixation over a while, up to FollowLagMs ago: it moves with the slow wander
+    // of the fixation, not with the jitter of its samples.
+    qint64 n = 0;
+    QPoint sum;
+    for (const TRest &r : FRests)
+        if (r.t <= now - FollowLagMs) {
+            sum += r.at;
+            ++n;
+        }
+    if (n == 0)
+        return FRests.front().at;
+    return {int(std::lround(double(sum.x()) / double(n))), int(std::lround(double(sum.y()) / double(n)))};
+}
+
+void TLoupeGeometry::Look(QPoint look, bool resting, int lookId, qint64 now, QRect area)
 {
     FLook = look;
     if (FOpen && FRect.contains(look)) {
-        // Held still: what the user looks at in it stays where it is.
+        // Held still: what the user looks at in it stays where it is. The point is taken from
+        // the whole look inside, not from its latest jitter.
+        if (!FInside || lookId != FInsideId) {
+            FInsideSum = {};
+            FInsideCount = 0;
+        }
         FInside = true;
+        FInsideId = lookId;
+        FElsewhereSince = -1;
+        FInsideSum += look;
+        ++FInsideCount;
         return;
     }
     // Outside, the loupe chooses nothing, also while the eye is on its way.
@@ -75,16 +104,46 @@ void TLoupeGeometry::Look(QPoint look, bool resting, QRect area)
     if (!resting)
         // A saccade: the loupe waits for where the eye comes to rest.
         return;
+    if (FOpen && lookId != FLookId) {
+        // The eye rests elsewhere now: the loupe of that look opens when its dwell is under way.
+        // The first samples of a pointer's way into the loupe may be taken for a look of their
+        // own: only one that stays elsewhere closes it.
+        if (FElsewhereSince < 0)
+            FElsewhereSince = now;
+        if (now - FElsewhereSince >= FollowLagMs)
+            Close();
+        return;
+    }
+    FElsewhereSince = -1;
+    if (!FOpen)
+        FRests.clear();
+    FLookId = lookId;
+    FRests.push_back({now, look});
+    while (!FRests.empty() && FRests.front().t < now - FollowLagMs - AnchorSpanMs)
+        FRests.pop_front();
+    StandBeside(Lagged(now), area);
+}
+
+QPoint TLoupeGeometry::Point() const
+{
+    if (!LookInside())
+        return FAnchor;
+    const QPointF mean = QPointF(FInsideSum) / double(std::max(1, FInsideCount));
+    return PointAt(mean.toPoint());
+}
+
+void TLoupeGeometry::StandBeside(QPoint anchor, QRect area)
+{
     // The side it has while that fits, so that it slides along with the look; else the first
     // that fits.
     const TSide order[] = {FOpen ? FSide : TSide::Right, TSide::Right, TSide::Left, TSide::Below, TSide::Above};
     for (TSide side : order) {
-        const QRect rect = Place(side, look, area);
+        const QRect rect = Place(side, anchor, area);
         if (!rect.isNull()) {
             FOpen = true;
             FSide = side;
             FRect = rect;
-            FAnchor = look;
+            FAnchor = anchor;
             return;
         }
     }

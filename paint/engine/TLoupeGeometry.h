@@ -2,6 +2,8 @@
 
 #include <QPoint>
 #include <QRect>
+#include <QtGlobal>
+#include <deque>
 
 // The loupe's geometry, in pad coordinates, without widgets: where it stands beside the look,
 // which part of the picture it magnifies, and which picture point a look inside it chooses.
@@ -9,10 +11,12 @@
 // The loupe magnifies a square of picture pixels centred on the anchor (where the look rests on
 // the picture) and stands beside it, never over it: at least `gap` pixels from the anchor, so
 // that the look's own jitter never falls into it and a look into it is a new fixation. While the
-// look rests outside, the anchor follows it and the loupe slides along on the side it has,
-// changing sides only when that side no longer fits. A look inside holds it still: the point is
-// the picture pixel shown under the look, so the point moves at 1/zoom of the eye's movement. A
-// loupe that followed the look inside would run away from it.
+// fixation it opened for wanders, the anchor follows it FollowLagMs behind and the loupe slides
+// along on the side it has, changing sides only when that side no longer fits: the first samples
+// of a saccade, still within the fixation, never move it before the eye lands in it. A look
+// inside holds it still: the point is the picture pixel shown under the look, so the point moves
+// at 1/zoom of the eye's movement (a loupe that followed the look inside would run away from
+// it). A new fixation outside closes it.
 class TLoupeGeometry {
 public:
     enum class TSide { Right, Left, Below, Above };
@@ -27,9 +31,15 @@ public:
     int SourceSide() const { return FSourceSide; }
     int Gap() const { return FGap; }
 
-    // The look rests (`resting`) or moves at `look` within `area`, the part of the pad the loupe
-    // may take. Opens the loupe, moves it along, or holds it still while the look is inside it.
-    void Look(QPoint look, bool resting, QRect area);
+    // How far behind the wandering fixation the anchor follows, ms.
+    static constexpr qint64 FollowLagMs = 100;
+    // Over how long the fixation's positions are averaged for the anchor, ms.
+    static constexpr qint64 AnchorSpanMs = 400;
+
+    // The look at `look` at time `now` (ms), resting in fixation `lookId` or moving, within
+    // `area`, the part of the pad the loupe may take. Opens the loupe, moves it along, holds it
+    // still while the look is inside it, or closes it for a fixation elsewhere.
+    void Look(QPoint look, bool resting, int lookId, qint64 now, QRect area);
     void Close();
 
     bool IsOpen() const { return FOpen; }
@@ -42,7 +52,7 @@ public:
     // The picture pixels it shows.
     QRect Source() const;
     // The picture point a dwell now would place: the pixel under the look inside, else the anchor.
-    QPoint Point() const { return LookInside() ? PointAt(FLook) : FAnchor; }
+    QPoint Point() const;
     // The picture pixel shown at `pad` (a position inside the loupe).
     QPoint PointAt(QPoint pad) const;
     // Where the loupe shows the middle of picture pixel `picture`, in pad coordinates.
@@ -52,6 +62,15 @@ private:
     // Where the loupe would stand on `side` of `anchor`, kept within `area`; null when it does
     // not fit there with its gap.
     QRect Place(TSide side, QPoint anchor, QRect area) const;
+    // Stands beside `anchor`, on the side it has while that fits; closes where none fits.
+    void StandBeside(QPoint anchor, QRect area);
+    // Where the fixation rested FollowLagMs ago.
+    QPoint Lagged(qint64 now) const;
+
+    struct TRest {
+        qint64 t;
+        QPoint at;
+    };
 
     int FZoom;
     int FSourceSide;
@@ -62,4 +81,12 @@ private:
     QPoint FLook;
     TSide FSide = TSide::Right;
     QRect FRect;
+    int FLookId = 0;
+    int FInsideId = 0;
+    QPoint FInsideSum;
+    int FInsideCount = 0;
+    // Since when a fixation other than the loupe's rests outside it; -1 while none does.
+    qint64 FElsewhereSince = -1;
+    // The fixation's recent positions, oldest first.
+    std::deque<TRest> FRests;
 };

@@ -20,9 +20,9 @@ TPadLoupe::TPadLoupe(QWidget *pad, const QImage &shown, std::function<QPoint()> 
     hide();
 }
 
-void TPadLoupe::Follow(QPoint look, bool resting, QRect area)
+void TPadLoupe::Follow(QPoint look, bool resting, int lookId, qint64 now, QRect area)
 {
-    FGeometry.Look(look, resting, area);
+    FGeometry.Look(look, resting, lookId, now, area);
     if (!FGeometry.IsOpen()) {
         hide();
         return;

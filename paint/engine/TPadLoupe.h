@@ -23,9 +23,9 @@ public:
     static constexpr int WantedSide = 256;
 
     int Zoom() const { return FGeometry.Zoom(); }
-    // The look is at `look` (pad coordinates), resting or moving; area: the part of the pad
-    // the user sees.
-    void Follow(QPoint look, bool resting, QRect area);
+    // The look is at `look` (pad coordinates) at `now` (ms), resting in fixation `lookId` or
+    // moving; area: the part of the pad the user sees.
+    void Follow(QPoint look, bool resting, int lookId, qint64 now, QRect area);
     void Close();
     bool IsOpen() const { return FGeometry.IsOpen(); }
     bool LookInside() const { return FGeometry.LookInside(); }

@@ -30,7 +30,7 @@ TEST_P(PadLoupeOpens, BesideTheLookWhileAPointIsCounted)
     const TOpenCase &c = GetParam();
     TLoupeRig rig(c.Zoom);
     rig.pad->PaintInfo.SetTool(c.Tool);
-    rig.Rest(kHome, kTarget, 400, 60, 3, 5);
+    rig.Rest(kHome, kTarget, 600, 60, 3, 5);
     ASSERT_EQ(rig.LoupeOpen(), c.Opens);
     if (!c.Opens)
         return;
@@ -61,7 +61,7 @@ TEST(PadLoupe, ALookIntoItPlacesThePixelShownThereAndTheBandFollowsIt)
     rig.Rest(kHome, kTarget, 1300, 60, 0, 1);
     ASSERT_EQ(rig.placed.size(), 1u) << "the first corner at the look";
     // The loupe comes back for the second corner; the user aims at a pixel 9 right, 6 below.
-    rig.Rest({}, kTarget, 300, 60, 0, 2);
+    rig.Rest({}, kTarget, 600, 60, 0, 2);
     ASSERT_TRUE(rig.LoupeOpen());
     const QPoint aim = kTarget + QPoint(9, 6);
     const QPoint in = rig.LoupeShows(aim);
@@ -83,7 +83,7 @@ TEST(PadLoupe, TheSpotItUncoversWhenItClosesWaitsForAFreshLook)
     // looked at, so nothing may be placed until the eye looks afresh.
     TLoupeRig rig(4);
     rig.pad->PaintInfo.SetTool(ptPolyline);
-    rig.Rest(kHome, kTarget, 300, 60, 3, 1);
+    rig.Rest(kHome, kTarget, 600, 60, 3, 1);
     ASSERT_TRUE(rig.LoupeOpen());
     const QPoint in = rig.LoupeShows(kTarget);
     rig.Rest(kTarget, in, 1300, 60, 3, 2);
@@ -101,7 +101,7 @@ TEST(PadLoupe, ClosesWhenTheLookLeavesThePadAndFiresNothingThere)
 {
     TLoupeRig rig(4);
     rig.StartFigure();
-    rig.Rest(kHome, kTarget, 300, 60, 3, 1);
+    rig.Rest(kHome, kTarget, 600, 60, 3, 1);
     ASSERT_TRUE(rig.LoupeOpen());
     rig.Rest(kTarget, TLoupeRig::ButtonArea.center(), 300, 60, 3, 2);
     // The pad learns it on its own timer: no move reaches it any more.
@@ -113,7 +113,7 @@ TEST(PadLoupe, ASaccadeAcrossThePadLeavesItWhereItIsUntilTheEyeRests)
 {
     TLoupeRig rig(4);
     rig.StartFigure();
-    rig.Rest(kHome, kTarget, 300, 60, 0, 1);
+    rig.Rest(kHome, kTarget, 600, 60, 0, 1);
     ASSERT_TRUE(rig.LoupeOpen());
     const QRect before = rig.pad->Loupe()->geometry();
     // Halfway through a saccade to the far side the loupe has not moved...
