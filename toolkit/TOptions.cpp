@@ -154,6 +154,10 @@ void TOptions::Load()
         ViewingDistance = DefaultViewingDistance;
     DwellProgress = ReadInteger(ini, QStringLiteral("DwellProgress"), 1) != 0;
     IgnoreClicks = ReadInteger(ini, QStringLiteral("IgnoreClicks"), 0) != 0;
+    // 1 would magnify nothing; beyond the maximum the loupe shows too few pixels to aim among.
+    LoupeZoom = ReadInteger(ini, QStringLiteral("LoupeZoom"), DefaultLoupeZoom);
+    if (LoupeZoom != 0 && (LoupeZoom < 2 || LoupeZoom > MaxLoupeZoom))
+        LoupeZoom = DefaultLoupeZoom;
     KeyboardLayout = ini.ReadString(Section, QStringLiteral("KeyboardLayout"), QString());
     Language = ini.ReadString(Section, QStringLiteral("Language"), QString()).trimmed();
     LookOffsetX = ReadInteger(ini, QStringLiteral("LookOffsetX"), 0);

@@ -61,6 +61,9 @@ public:
     // Mouse clicks fire no control (1): for a user whose desktop also clicks where the look
     // rests, which would fire every control twice. Kept only by hand in the file.
     bool IgnoreClicks = false;
+    // How many times the loupe beside the look on the pad magnifies the picture while a point is
+    // counted; 0 turns the loupe off. Kept only by hand in the file.
+    int LoupeZoom = DefaultLoupeZoom;
     // The on-screen keyboard's layout: "de", "en" or "es"; empty (or anything else) lets the
     // keyboard follow the program's language. Kept only by hand in the file.
     QString KeyboardLayout;
@@ -83,6 +86,8 @@ public:
     // beyond it could leave the user unable to reach any control.
     static constexpr int MaxLookOffset = 100;
     static bool ValidLookOffset(int x, int y) { return std::abs(x) <= MaxLookOffset && std::abs(y) <= MaxLookOffset; }
+    static constexpr int DefaultLoupeZoom = 4;
+    static constexpr int MaxLoupeZoom = 16;
 
     // The bounds of the total dwell time (StarePhase1 + StarePhase2) in ms.
     static constexpr int MinDwellTime = 100;

@@ -3,6 +3,7 @@
 #include "PadDisplay.h"
 #include "TControlUnit.h"
 #include "TOptions.h"
+#include "TPadLoupe.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -14,6 +15,9 @@ namespace {
 
 // Pixels a repaint may cover beyond what changed, to keep its clip a single rectangle.
 constexpr qint64 MaxPlainRepaint = 512 * 1024;
+// How far a dwell on the pad has come when the loupe opens: past the fixations of a look
+// around the picture (200 to 300 ms), with time left to look into it before the point is placed.
+constexpr double LoupeOpensAt = 0.3;
 
 } // namespace
 
@@ -23,6 +27,11 @@ TECDrawPad::TECDrawPad(QWidget *parent)
     SetCursorStyle(ecsEye);
     // A dwell draws where it rests.
     PickByPlace = true;
+    FLoupeCheck.setInterval(100);
+    connect(&FLoupeCheck, &QTimer::timeout, this, [this] {
+        if (!CountingHere())
+            CloseLoupe();
+    });
     ShowCurrentPicture();
 }
 
@@ -33,6 +42,8 @@ void TECDrawPad::ChangeCursorStyle(TECCursorStyle style)
     SetCursorStyle(style);
     // In watch mode no further move removes the band: it comes off now. (A completed figure
     // has taken it off already.)
+    if (style == ecsEye)
+        CloseLoupe();
     if (style == ecsEye && FPaint && !FCommitting) {
         const QRegion band = FPaint->PreviewRegion();
         if (!band.isEmpty()) {
@@ -54,6 +65,20 @@ QImage TECDrawPad::DisplayedImage() const
     ShowPicture(FPaint->CurrentPicture(), display);
     DrawRaster(display, FShownRaster);
     return display;
+}
+
+QImage TECDrawPad::ShownPart(const QRect &area)
+{
+    QImage part(area.size(), QImage::Format_RGB32);
+    part.fill(Qt::white);
+    QPainter p(&part);
+    p.translate(-area.topLeft());
+    const QImage &picture = FPaint->CurrentPicture();
+    const QRect covered = area & picture.rect();
+    if (!covered.isEmpty())
+        p.drawImage(covered.topLeft(), picture, covered);
+    PaintRaster(p, area);
+    return part;
 }
 
 int TECDrawPad::WantedRaster() const
@@ -87,6 +112,8 @@ void TECDrawPad::ShowChanges(QRegion changed, int raster)
         update(box);
     else
         update(changed);
+    if (FLoupe)
+        FLoupe->Refresh();
 }
 
 void TECDrawPad::EyeMouseMove(Qt::KeyboardModifiers shift, int x, int y)
@@ -97,7 +124,8 @@ void TECDrawPad::EyeMouseMove(Qt::KeyboardModifiers shift, int x, int y)
     const QPoint look = ControlUnit ? ControlUnit->LookFor(this, x, y) : QPoint(x, y);
     LastX = look.x();
     LastY = look.y();
-    PaintInfo.Points[PaintInfo.Count] = look;
+    FollowLoupe(look);
+    PaintInfo.Points[PaintInfo.Count] = PointHere();
     QRegion changed = FPaint->PreviewRegion();
     FPaint->Preview(PaintInfo);
     changed += FPaint->PreviewRegion();
@@ -109,18 +137,20 @@ void TECDrawPad::Stare(QObject *sender)
     TECImage::Stare(sender);
     if (CursorStyle() == ecsEye)
         return;
+    LoupeLookNow();
+    const QPoint here = PointHere();
+    CloseLoupe();
     if (PaintInfo.Count < PaintInfo.Needed) {
-        const QPoint here(LastX, LastY);
         PaintInfo.Points[PaintInfo.Count] = here;
         if (PaintInfo.Count + 1 < TPaintInfo::MaxPoints)
             PaintInfo.Points[PaintInfo.Count + 1] = here;
         ++PaintInfo.Count;
         // A second dwell on the previous point ends a polygon or polyline there.
         const int precision = Options ? Options->StarePrecision : 5;
-        if (std::abs(LastX - DwellX) < precision && std::abs(LastY - DwellY) < precision)
+        if (std::abs(here.x() - DwellX) < precision && std::abs(here.y() - DwellY) < precision)
             PaintInfo.CloseFigure();
-        DwellX = LastX;
-        DwellY = LastY;
+        DwellX = here.x();
+        DwellY = here.y();
     }
     if (PaintInfo.Count == PaintInfo.Needed) {
         // The new picture differs from the shown one where the band was and where the figure
@@ -194,6 +224,87 @@ void TECDrawPad::TakeBackPoint()
     ShowChanges(changed, WantedRaster());
     if (OnPointsChange)
         OnPointsChange(this);
+}
+
+QPoint TECDrawPad::PointHere() const
+{
+    if (FLoupe && FLoupe->LookInside())
+        return FLoupe->Point();
+    return {LastX, LastY};
+}
+
+bool TECDrawPad::CountingHere() const
+{
+    if (!ControlUnit || ControlUnit->Current() != this)
+        return false;
+    const TDwellPhase phase = ControlUnit->Phase();
+    return phase == TDwellPhase::Counting || phase == TDwellPhase::Warning || phase == TDwellPhase::Away;
+}
+
+void TECDrawPad::FollowLoupe(QPoint look)
+{
+    const int zoom = Options ? Options->LoupeZoom : TOptions::DefaultLoupeZoom;
+    if (zoom < 2 || CursorStyle() == ecsEye || !CountingHere()) {
+        CloseLoupe();
+        return;
+    }
+    if (FLoupe && FLoupe->Zoom() != zoom) {
+        // The zoom was changed in the settings: a loupe of the new zoom.
+        CloseLoupe();
+        delete FLoupe;
+        FLoupe = nullptr;
+    }
+    if (!FLoupe) {
+        // Two fixation radii away, a look into the loupe is a new look, whose dwell counts
+        // afresh, and the jitter of the look beside it never reaches it.
+        const double radius = ControlUnit && ControlUnit->GazeMode() ? ControlUnit->FixationRadius() : 20;
+        FLoupe = new TPadLoupe(
+            this, [this](const QRect &area) { return ShownPart(area); }, [this] { return PointHere(); }, zoom,
+            int(2 * radius + 4));
+    }
+    // It opens once the dwell is under way, not at every glance at the picture.
+    if (!FLoupe->IsOpen() && ControlUnit && ControlUnit->Progress() < LoupeOpensAt)
+        return;
+    const bool gaze = ControlUnit && ControlUnit->GazeMode();
+    const bool resting = !gaze || ControlUnit->GazeLook().Kind == TLook::TKind::Fixation;
+    const int lookId = gaze ? ControlUnit->GazeLook().Id : 0;
+    QRect area = visibleRegion().boundingRect();
+    if (area.isEmpty())
+        area = rect();
+    FLoupe->Follow(look, resting, lookId, ControlUnit ? ControlUnit->Now() : 0, area);
+    if (FLoupe->IsOpen() && !FLoupeCheck.isActive())
+        FLoupeCheck.start();
+}
+
+void TECDrawPad::LoupeLookNow()
+{
+    // A pointer at rest sends no moves: the eye may have come to rest in the loupe after the
+    // last one reached the pad.
+    if (FLoupe && FLoupe->IsOpen() && ControlUnit && ControlUnit->GazeMode())
+        FollowLoupe(ControlUnit->LookIn(this));
+}
+
+void TECDrawPad::CloseLoupe()
+{
+    FLoupeCheck.stop();
+    if (!FLoupe || !FLoupe->IsOpen())
+        return;
+    const bool underLook = FLoupe->LookInside();
+    FLoupe->Close();
+    if (underLook && ControlUnit)
+        ControlUnit->AwaitFreshLook(this);
+}
+
+void TECDrawPad::leaveEvent(QEvent *event)
+{
+    TECImage::leaveEvent(event);
+    CloseLoupe();
+}
+
+void TECDrawPad::hideEvent(QHideEvent *event)
+{
+    TECImage::hideEvent(event);
+    CloseLoupe();
 }
 
 void TECDrawPad::resizeEvent(QResizeEvent *event)

@@ -7,7 +7,10 @@
 
 #include <QImage>
 #include <QRegion>
+#include <QTimer>
 #include <memory>
+
+class TPadLoupe;
 
 // The surface the user paints on by dwelling: every pointer move draws the rubber band of the
 // figure under construction, every dwell places a point, and a completed figure is drawn for
@@ -46,6 +49,9 @@ public:
     // What the pad shows: the picture with the raster marks, the pad's size, made when asked
     // for. Printing takes it.
     QImage DisplayedImage() const;
+    // What the pad shows inside area (picture, white beyond it, marks), as an image of that size:
+    // what the loupe magnifies.
+    QImage ShownPart(const QRect &area);
 
     // Going to watch mode (the eye) takes a rubber band that is on the picture off it.
     void ChangeCursorStyle(TECCursorStyle style) override;
@@ -67,10 +73,18 @@ public:
     // points left.
     void TakeBackPoint();
 
+    // Where a dwell now would place the point, in picture coordinates: the pixel the look
+    // chooses in the loupe while it is inside it, else where the look rests on the pad.
+    QPoint PointHere() const;
+    // The loupe beside the look while a point is counted; null until first needed.
+    const TPadLoupe *Loupe() const { return FLoupe; }
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     // Paints each rectangle of the asked-for region, not its whole bounding box.
     void paintEvent(QPaintEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void PadResize();
@@ -83,6 +97,16 @@ private:
     QRegion RasterRows(int raster) const;
     // Draws the marks of the shown raster that lie inside area.
     void PaintRaster(QPainter &p, const QRect &area);
+    // Opens, moves or holds the loupe for a look at `look` while a point is counted on the pad
+    // with a drawing tool, and closes it otherwise.
+    void FollowLoupe(QPoint look);
+    // Brings the loupe up to date with where the detector sees the look now.
+    void LoupeLookNow();
+    // Closes the loupe; a look that was inside it waits to look afresh, as at a window that
+    // went from under it, so that what lies beneath does not fire.
+    void CloseLoupe();
+    // Whether the dwell detector is counting a dwell on the pad now.
+    bool CountingHere() const;
 
     std::unique_ptr<TPaint> FPaint;
     // The raster the pad shows (0: none).
@@ -93,4 +117,9 @@ private:
     // Set while a figure is committed: the renderer switches the tool itself, and the
     // displayed image is brought up to date afterwards.
     bool FCommitting = false;
+    // A child that lies over the pad; made at the first point counted with the loupe on.
+    TPadLoupe *FLoupe = nullptr;
+    // While the loupe is open: closes it once the dwell no longer counts here (the look went
+    // to another control, or away for longer than a glance), which no move over the pad tells.
+    QTimer FLoupeCheck;
 };

@@ -195,6 +195,14 @@ TEST_F(DrawPad, MovesRepaintEveryChangedPixelAndLittleElse)
                           {ptCircle, true},    {ptSquare, true},  {ptRubber, false}, {ptText, false}};
     pad.PaintInfo.Text = QStringLiteral("Wide text");
     pad.PaintInfo.FontSize = 40;
+    // The pad's own repaints: the loupe, a widget over them, hides some of them.
+    TOptions noLoupe(QStringLiteral("/nonexistent/dwell-no-loupe.ini"));
+    noLoupe.LoupeZoom = 0;
+    struct TRestore {
+        TOptions *saved = Options;
+        ~TRestore() { Options = saved; }
+    } restore;
+    Options = &noLoupe;
     pad.show();
     for (const Case &c : cases) {
         pad.PaintInfo.SetTool(c.tool);
@@ -338,6 +346,8 @@ protected:
     {
         settings.PicWidth = 360;
         settings.PicHeight = 270;
+        // The pad's own pixels: the loupe, a widget over them, shows others.
+        settings.LoupeZoom = 0;
         Options = &settings;
     }
     ~DrawPadDisplay() override { Options = saved; }
