@@ -15,6 +15,23 @@ namespace {
 // Pixels a repaint may cover beyond what changed, to keep its clip a single rectangle.
 constexpr qint64 MaxPlainRepaint = 512 * 1024;
 
+// The tools whose points snap: those that draw figures through placed points.
+bool MeetsPoints(TPaintTool tool)
+{
+    switch (tool) {
+    case ptCircle:
+    case ptEllipse:
+    case ptSquare:
+    case ptRectangle:
+    case ptPolygon:
+    case ptLine:
+    case ptPolyline:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 TECDrawPad::TECDrawPad(QWidget *parent)
@@ -33,12 +50,14 @@ void TECDrawPad::ChangeCursorStyle(TECCursorStyle style)
     SetCursorStyle(style);
     // In watch mode no further move removes the band: it comes off now. (A completed figure
     // has taken it off already.)
+    // The raster marks go with it: they belong to the drawing tools, and a look resting on the
+    // pad sends no move that would take them off. (The tool itself changes only after this
+    // call, so WantedRaster cannot tell yet.)
     if (style == ecsEye && FPaint && !FCommitting) {
         const QRegion band = FPaint->PreviewRegion();
-        if (!band.isEmpty()) {
+        if (!band.isEmpty())
             FPaint->TakeOffPreview();
-            ShowChanges(band, FShownRaster);
-        }
+        ShowChanges(band, 0);
     }
 }
 
@@ -103,11 +122,85 @@ void TECDrawPad::EyeMouseMove(Qt::KeyboardModifiers shift, int x, int y)
     const QPoint look = ControlUnit ? ControlUnit->LookFor(this, x, y) : QPoint(x, y);
     LastX = look.x();
     LastY = look.y();
-    PaintInfo.Points[PaintInfo.Count] = look;
+    PaintInfo.Points[PaintInfo.Count] = PointHere();
     QRegion changed = FPaint->PreviewRegion();
     FPaint->Preview(PaintInfo);
     changed += FPaint->PreviewRegion();
     ShowChanges(changed, WantedRaster());
+}
+
+QPoint TECDrawPad::RestingPoint() const
+{
+    if (ControlUnit)
+        if (const std::optional<QPoint> rest = ControlUnit->RestingLookIn(this))
+            return *rest;
+    return QPoint(LastX, LastY);
+}
+
+TPointSnap TECDrawPad::Snapping() const
+{
+    TPointSnap snap;
+    // The eraser, fill, text and pipettes act on the pixel looked at; only figures meet points.
+    if (MeetsPoints(PaintInfo.Tool)) {
+        snap.Radius = SnapRadius;
+        if (PaintInfo.IsPolyTool() && PaintInfo.Count >= 2)
+            snap.FirstPoint = PaintInfo.Points[0];
+        snap.Vertices = &FVertices.At(FPaint->Document().History().Position());
+        snap.Raster = WantedRaster();
+        snap.Picture = FPaint->CurrentPicture().size();
+    }
+    return snap;
+}
+
+QPoint TECDrawPad::PointHere() const
+{
+    return Snapping().Snapped(RestingPoint());
+}
+
+bool TECDrawPad::ClosesOnFirstPoint(QPoint here) const
+{
+    return PaintInfo.IsPolyTool() && PaintInfo.Count >= 2 && PaintInfo.Count < PaintInfo.Needed &&
+           here == PaintInfo.Points[0];
+}
+
+void TECDrawPad::PlacePoint(QPoint here)
+{
+    const bool closing = ClosesOnFirstPoint(here);
+    PaintInfo.Points[PaintInfo.Count] = here;
+    if (PaintInfo.Count + 1 < TPaintInfo::MaxPoints)
+        PaintInfo.Points[PaintInfo.Count + 1] = here;
+    ++PaintInfo.Count;
+    const int precision = Options ? Options->StarePrecision : 5;
+    if (closing) {
+        // Back on its first point: a polygon is complete (its edge back there is drawn
+        // anyway), a polyline ends where it began.
+        if (PaintInfo.Tool == ptPolygon)
+            PaintInfo.CloseFigure();
+        else
+            PaintInfo.Needed = PaintInfo.Count;
+    } else if (std::abs(here.x() - DwellX) < precision && std::abs(here.y() - DwellY) < precision) {
+        // A second dwell on the previous point ends a polygon or polyline there.
+        PaintInfo.CloseFigure();
+    }
+    DwellX = here.x();
+    DwellY = here.y();
+}
+
+void TECDrawPad::CommitFigure()
+{
+    // The new picture differs from the shown one where the band was and where the figure
+    // went; it is shown without raster marks (they come back with the next move).
+    QRegion changed = FPaint->PreviewRegion();
+    const std::uint64_t before = FPaint->Document().History().Position();
+    std::vector<QPoint> vertices = TFigureVertices::Of(PaintInfo);
+    FCommitting = true;
+    FPaint->Commit(PaintInfo);
+    FCommitting = false;
+    FVertices.Record(before, FPaint->Document().History().Position(), std::move(vertices));
+    changed += FPaint->LastChange();
+    ShowChanges(changed, 0);
+    if (OnPictureChange)
+        OnPictureChange(this);
 }
 
 void TECDrawPad::Stare(QObject *sender)
@@ -115,31 +208,10 @@ void TECDrawPad::Stare(QObject *sender)
     TECImage::Stare(sender);
     if (CursorStyle() == ecsEye)
         return;
-    if (PaintInfo.Count < PaintInfo.Needed) {
-        const QPoint here(LastX, LastY);
-        PaintInfo.Points[PaintInfo.Count] = here;
-        if (PaintInfo.Count + 1 < TPaintInfo::MaxPoints)
-            PaintInfo.Points[PaintInfo.Count + 1] = here;
-        ++PaintInfo.Count;
-        // A second dwell on the previous point ends a polygon or polyline there.
-        const int precision = Options ? Options->StarePrecision : 5;
-        if (std::abs(LastX - DwellX) < precision && std::abs(LastY - DwellY) < precision)
-            PaintInfo.CloseFigure();
-        DwellX = LastX;
-        DwellY = LastY;
-    }
-    if (PaintInfo.Count == PaintInfo.Needed) {
-        // The new picture differs from the shown one where the band was and where the figure
-        // went; it is shown without raster marks (they come back with the next move).
-        QRegion changed = FPaint->PreviewRegion();
-        FCommitting = true;
-        FPaint->Commit(PaintInfo);
-        FCommitting = false;
-        changed += FPaint->LastChange();
-        ShowChanges(changed, 0);
-        if (OnPictureChange)
-            OnPictureChange(this);
-    }
+    if (PaintInfo.Count < PaintInfo.Needed)
+        PlacePoint(PointHere());
+    if (PaintInfo.Count == PaintInfo.Needed)
+        CommitFigure();
     if (OnPointsChange)
         OnPointsChange(this);
 }

@@ -2,8 +2,11 @@
 
 #include "ICurStyleChange.h"
 #include "TECImage.h"
+#include "TFigureVertices.h"
 #include "TPaint.h"
 #include "TPaintInfo.h"
+#include "TOptions.h"
+#include "TPointSnap.h"
 
 #include <QRegion>
 #include <memory>
@@ -35,6 +38,10 @@ public:
     TPaintInfo PaintInfo;
     // Distance of the raster marks in pixels; 0 or less shows none.
     int Raster = 15;
+    // How near a point must come to a point worth meeting to be put on it, in screen pixels
+    // (the pad shows the picture 1:1); 0 snaps nothing. Written by the main window with the
+    // SnapRadius setting.
+    int SnapRadius = TOptions::DefaultSnapRadius;
 
     // The renderer with the document and its picture; kept for the pad's whole life.
     TPaint &Paint() { return *FPaint; }
@@ -45,6 +52,11 @@ public:
     // Going to watch mode (the eye) takes a rubber band that is on the picture off it.
     void ChangeCursorStyle(TECCursorStyle style) override;
     void EyeMouseMove(Qt::KeyboardModifiers shift, int x, int y) override;
+    // Where a dwell now would place the point, in picture coordinates: where the eye rested
+    // during the dwell (the robust centre of the look's samples, the pointer itself without
+    // the gaze filter), put onto a point worth meeting nearby for the tools that draw figures.
+    // The rubber band's live point is this point, so the user sees a snap before it happens.
+    QPoint PointHere() const;
     void Stare(QObject *sender) override;
     // Shows the current picture as it is, without raster marks, e.g. after open or a new
     // picture.
@@ -69,6 +81,18 @@ protected:
 
 private:
     void PadResize();
+    // The pointer's place as the look has it: the robust centre of the eye's rest, else the
+    // last move's point.
+    QPoint RestingPoint() const;
+    // What a point placed now may snap to.
+    TPointSnap Snapping() const;
+    // Whether a point placed at `here` closes the poly figure under construction on its first
+    // point.
+    bool ClosesOnFirstPoint(QPoint here) const;
+    // Places `here` as the next point of the figure under construction.
+    void PlacePoint(QPoint here);
+    // Draws the completed figure for good, remembering its corners for later snapping.
+    void CommitFigure();
     // The raster the displayed image should carry now.
     int WantedRaster() const;
     // Brings the displayed image up to date inside changed, with the given raster (a change of
@@ -78,6 +102,8 @@ private:
     QRegion RasterRows(int raster) const;
 
     std::unique_ptr<TPaint> FPaint;
+    // The corners and ends of the figures drawn, by the history's states.
+    TFigureVertices FVertices;
     // The raster as the displayed image has it (0: none).
     int FShownRaster = 0;
     // Set while a figure is committed: the renderer switches the tool itself, and the

@@ -81,6 +81,8 @@ public:
     static QString BroughtBackNotice(const QDateTime &time);
     // Shows the take-back button while the figure under construction has a point to take back.
     void RefreshTakeBack();
+    // Hands the pad the settings it draws with: the raster and the snap radius.
+    void ApplyPadSettings();
 
     void ECIMenuStare(QObject *sender);
     void ECIToolsStare(QObject *sender);
