@@ -436,13 +436,21 @@ protected:
     // The box of the dark pixels the pad shows within `area` (pad coordinates).
     QRect DarkBox(QRect area) const
     {
-        const QImage shot = PadShot();
+        const QImage shot = desktop.Grab(area.translated(kPad));
         QRect box;
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x)
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
                 if (qGray(shot.pixel(x, y)) < 100)
                     box |= QRect(x, y, 1, 1);
-        return box;
+        return box.translated(area.topLeft());
+    }
+    // Looks away to the pad point p (the ring that shows a dwell follows the look there).
+    void LookAwayTo(QPoint p)
+    {
+        TGazeTrace trace(kRateHz, kSigma, ++seed);
+        trace.Fixate(desktop.Pointer(), 50).LookAt(kPad + p, 800);
+        ASSERT_TRUE(gaze.Play(trace));
+        ASSERT_TRUE(WaitUntil([&] { return !gaze.Playing(); }, 3000));
     }
 };
 
@@ -456,6 +464,7 @@ TEST_F(GazePlacement, RectangleCornersLieOnTheRestedPixels)
     const QPoint first(120, 90), second(360, 270);
     ASSERT_TRUE(RestOn(first)) << "first corner";
     ASSERT_TRUE(RestOn(second)) << "second corner";
+    LookAwayTo(QPoint(550, 350));
     const QRect area(first - QPoint(30, 30), second + QPoint(30, 30));
     QRect box;
     // The rectangle is there once its far corner is.
@@ -485,11 +494,8 @@ TEST_F(GazePlacement, PolygonClosedByLookingNearItsFirstPointClosesOnIt)
     ASSERT_TRUE(WaitUntil([&] { return DarkBox(QRect(closing - QPoint(3, 3), QSize(7, 7))).isValid(); }, 3000))
         << "no edge back to the first point";
     // Complete: the tool is back in watch mode, so a look elsewhere draws no band to it.
-    TGazeTrace trace(kRateHz, kSigma, ++seed);
     const QPoint away(600, 450);
-    trace.Fixate(desktop.Pointer(), 50).LookAt(kPad + away, 800);
-    ASSERT_TRUE(gaze.Play(trace));
-    ASSERT_TRUE(WaitUntil([&] { return !gaze.Playing(); }, 3000));
+    LookAwayTo(away);
     // A band would run from the last corner and from the first to the look (the ring that
     // shows the dwell lies at the look itself).
     for (QPoint from : {third, first})
