@@ -146,6 +146,7 @@ void TControlUnit::SetGazeFilter(double minCutoff, double beta)
     FLook.Filter.MinCutoff = std::max(0.0, minCutoff);
     FLook.Filter.Beta = std::max(0.0, beta);
     FLook.Clear();
+    FFixation.Clear();
     FSamples.Forget();
     FState.ForgetGlance();
     FState.Glances = GazeMode();
@@ -170,6 +171,7 @@ void TControlUnit::SetLookOffset(QPointF offset)
     FLook.Offset.Set(offset);
     // The fixation under way was measured with the old offset: the next look begins afresh.
     FLook.Clear();
+    FFixation.Clear();
     FSamples.Forget();
 }
 
@@ -190,6 +192,25 @@ QPoint TControlUnit::Look() const
 QPoint TControlUnit::LookIn(const IEyeControl *control) const
 {
     return control->ScreenToClient(Look());
+}
+
+std::optional<QPointF> TControlUnit::RestingLook() const
+{
+    const TLook &look = FLook.Current();
+    if (!GazeMode() || (look.Kind != TLook::TKind::Fixation && look.Kind != TLook::TKind::Lost))
+        return std::nullopt;
+    const qint64 since = std::max(look.Settled, Now() - (qint64(Phase1Time) + Phase2Time));
+    return FFixation.Centre(since, look.Pos, FLook.Radius);
+}
+
+std::optional<QPoint> TControlUnit::RestingLookIn(const IEyeControl *control) const
+{
+    const std::optional<QPointF> rest = RestingLook();
+    if (!rest)
+        return std::nullopt;
+    // The control's origin, so that the centre keeps its fraction until it is rounded once.
+    const QPointF origin = QPointF(control->ScreenToClient(QPoint(0, 0)));
+    return Rounded(*rest + origin);
 }
 
 TLookAnchor TControlUnit::Anchor() const
@@ -270,6 +291,8 @@ void TControlUnit::Take(QPoint raw)
 {
     const TLook before = FLook.Current();
     const TLook &look = FLook.Sample(raw, Now());
+    // The rest's samples are where the eye was: the tracker's offset comes off them as off the look.
+    FFixation.Take(FLook.Offset.Corrected(QPointF(raw)), Now());
     if (look.Kind != before.Kind || look.Id != before.Id)
         qCDebug(lcDwell) << "look" << int(look.Kind) << "fixation" << look.Id << "at" << Rounded(look.Pos)
                          << "from" << look.Onset << "arrived" << look.Arrived;

@@ -7,6 +7,7 @@
 #include "TDwellFiring.h"
 #include "TDwellState.h"
 #include "TDwellTargets.h"
+#include "TFixationSamples.h"
 #include "TLookTracker.h"
 #include "TPointerSamples.h"
 
@@ -15,6 +16,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <memory>
+#include <optional>
 
 class QWidget;
 class TDwellProgress;
@@ -107,6 +109,12 @@ public:
     }
     // The look as the look stage has it.
     const TLook &GazeLook() const { return FLook.Current(); }
+    // Where the eye rested during the dwell now running, in screen coordinates: the robust
+    // centre of the look's samples since it settled, at most a dwell's time back. None with
+    // the gaze filter off (the pointer is the look) or while the eye moves.
+    std::optional<QPointF> RestingLook() const;
+    // The same in the client coordinates of `control`, to the nearest pixel.
+    std::optional<QPoint> RestingLookIn(const IEyeControl *control) const;
 
     // The contents of `area` changed under the look (a list refilled): its controls wait for
     // a fresh look.
@@ -164,6 +172,7 @@ private:
 
     TPointerSamples FSamples;
     TLookTracker FLook;
+    TFixationSamples FFixation;
     TDwellTargets FTargets;
     TDwellState FState;
     TDwellFiring FFiring;

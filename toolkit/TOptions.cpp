@@ -22,7 +22,6 @@ const int DefaultPhase2 = 200;
 const int DefaultPrecision = 5;
 const int DefaultStepSize = 50;
 const int DefaultPrintFactor = 4;
-const int DefaultFontFactor = 5;
 
 // A whole-string signed decimal; anything else (letters, blanks inside, out of range) gives
 // the key's default, so a hand-edited file cannot turn a setting into 0.
@@ -152,6 +151,10 @@ void TOptions::Load()
     ViewingDistance = ReadDecimal(ini, QStringLiteral("ViewingDistance"), DefaultViewingDistance);
     if (!(ViewingDistance >= 10 && ViewingDistance <= 500))
         ViewingDistance = DefaultViewingDistance;
+    // A radius beyond any sensible one would pull every point somewhere else.
+    SnapRadius = ReadInteger(ini, QStringLiteral("SnapRadius"), DefaultSnapRadius);
+    if (SnapRadius < 0 || SnapRadius > MaxSnapRadius)
+        SnapRadius = DefaultSnapRadius;
     DwellProgress = ReadInteger(ini, QStringLiteral("DwellProgress"), 1) != 0;
     IgnoreClicks = ReadInteger(ini, QStringLiteral("IgnoreClicks"), 0) != 0;
     // 1 would magnify nothing; beyond the maximum the loupe shows too few pixels to aim among.

@@ -36,7 +36,8 @@ public:
     // how many steps it holds but leaves it as it is.
     int UndoMemory = DefaultUndoMemory;
     QString PaintFont = QStringLiteral("Arial");
-    int FontFactor = 5;
+    // The points of text per step of the text size chooser.
+    int FontFactor = DefaultFontFactor;
     int RubberScale = 5;
     TRubberScaleMode RubberScaleMode = rsOffset;
     int PicWidth = 800;
@@ -56,6 +57,10 @@ public:
     // the fixation's radius in pixels. Kept only by hand in the file.
     double FixationRadius = DefaultFixationRadius;
     double ViewingDistance = DefaultViewingDistance;
+    // How near a placed point must come to a point worth meeting (the first point of the
+    // figure, the corners and ends of figures drawn, the raster, the picture's edges) to be
+    // put exactly on it, in screen pixels; 0 turns snapping off. Kept only by hand in the file.
+    int SnapRadius = DefaultSnapRadius;
     // Whether a ring at the look shows how far a dwell has come (0 turns it off).
     bool DwellProgress = true;
     // Mouse clicks fire no control (1): for a user whose desktop also clicks where the look
@@ -77,6 +82,11 @@ public:
     // Whether the look check was offered at a start already: it is offered once.
     bool LookCheckOffered = false;
 
+    static constexpr int DefaultFontFactor = 5;
+    // The size the first text is written in, in points, until the user chooses another.
+    static constexpr int DefaultTextPoints = 20;
+    static constexpr int DefaultSnapRadius = 8;
+    static constexpr int MaxSnapRadius = 100;
     static constexpr double DefaultGazeFilterCutoff = 0.5;
     static constexpr double DefaultGazeFilterBeta = 0.005;
     static constexpr double DefaultFixationRadius = 1.0;

@@ -1443,7 +1443,7 @@
 <context>
     <name>TfrmTools</name>
     <message>
-        <location filename="../paint/windows/TfrmTools.cpp" line="+92"/>
+        <location filename="../paint/windows/TfrmTools.cpp" line="+91"/>
         <source>Tools</source>
         <translation>Werkzeuge</translation>
     </message>
@@ -1492,7 +1492,7 @@
     <message>
         <location line="+11"/>
         <location line="+1"/>
-        <location filename="../paint/windows/TfrmTools.cpp" line="+317"/>
+        <location filename="../paint/windows/TfrmTools.cpp" line="+325"/>
         <source>Text</source>
         <translation>Text</translation>
     </message>
@@ -1519,7 +1519,7 @@
         <translation>Rand</translation>
     </message>
     <message>
-        <location filename="../paint/windows/TfrmTools.cpp" line="-273"/>
+        <location filename="../paint/windows/TfrmTools.cpp" line="-281"/>
         <source>Line width</source>
         <translation>Linienbreite</translation>
     </message>
@@ -1532,6 +1532,11 @@
         <location line="+1"/>
         <source>Fill colour</source>
         <translation>Füllfarbe</translation>
+    </message>
+    <message>
+        <location line="+199"/>
+        <source>Text size: each step of the slider makes the letters %1 points larger</source>
+        <translation>Textgröße: Jeder Schritt des Schiebers macht die Buchstaben %1 Punkt größer</translation>
     </message>
     <message>
         <location filename="../paint/engine/TToolTable.cpp" line="-7"/>
@@ -1554,7 +1559,7 @@
         <translation>Pipette für die Füllfarbe</translation>
     </message>
     <message>
-        <location filename="../paint/windows/TfrmTools.cpp" line="+117"/>
+        <location filename="../paint/windows/TfrmTools.cpp" line="-74"/>
         <source>Edge colour: </source>
         <translation>Randfarbe: </translation>
     </message>
@@ -1569,12 +1574,7 @@
         <translation>Linienbreite: %1</translation>
     </message>
     <message>
-        <location line="+70"/>
-        <source>Please choose factor of font size</source>
-        <translation>Bitte Faktor der Schriftgröße wählen</translation>
-    </message>
-    <message>
-        <location line="+12"/>
+        <location line="+82"/>
         <source>Please choose line width</source>
         <translation>Bitte Linienbreite wählen</translation>
     </message>

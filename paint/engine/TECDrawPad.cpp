@@ -19,6 +19,23 @@ constexpr qint64 MaxPlainRepaint = 512 * 1024;
 // around the picture (200 to 300 ms), with time left to look into it before the point is placed.
 constexpr double LoupeOpensAt = 0.3;
 
+// The tools whose points snap: those that draw figures through placed points.
+bool MeetsPoints(TPaintTool tool)
+{
+    switch (tool) {
+    case ptCircle:
+    case ptEllipse:
+    case ptSquare:
+    case ptRectangle:
+    case ptPolygon:
+    case ptLine:
+    case ptPolyline:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 TECDrawPad::TECDrawPad(QWidget *parent)
@@ -42,14 +59,16 @@ void TECDrawPad::ChangeCursorStyle(TECCursorStyle style)
     SetCursorStyle(style);
     // In watch mode no further move removes the band: it comes off now. (A completed figure
     // has taken it off already.)
+    // The raster marks go with it: they belong to the drawing tools, and a look resting on the
+    // pad sends no move that would take them off. (The tool itself changes only after this
+    // call, so WantedRaster cannot tell yet.)
     if (style == ecsEye)
         CloseLoupe();
     if (style == ecsEye && FPaint && !FCommitting) {
         const QRegion band = FPaint->PreviewRegion();
-        if (!band.isEmpty()) {
+        if (!band.isEmpty())
             FPaint->TakeOffPreview();
-            ShowChanges(band, FShownRaster);
-        }
+        ShowChanges(band, 0);
     }
 }
 
@@ -132,6 +151,83 @@ void TECDrawPad::EyeMouseMove(Qt::KeyboardModifiers shift, int x, int y)
     ShowChanges(changed, WantedRaster());
 }
 
+QPoint TECDrawPad::RestingPoint() const
+{
+    if (ControlUnit)
+        if (const std::optional<QPoint> rest = ControlUnit->RestingLookIn(this))
+            return *rest;
+    return QPoint(LastX, LastY);
+}
+
+TPointSnap TECDrawPad::Snapping() const
+{
+    TPointSnap snap;
+    // The eraser, fill, text and pipettes act on the pixel looked at; only figures meet points.
+    if (MeetsPoints(PaintInfo.Tool)) {
+        snap.Radius = SnapRadius;
+        if (PaintInfo.IsPolyTool() && PaintInfo.Count >= 2)
+            snap.FirstPoint = PaintInfo.Points[0];
+        snap.Vertices = &FVertices.At(FPaint->Document().History().Position());
+        snap.Raster = WantedRaster();
+        snap.Picture = FPaint->CurrentPicture().size();
+    }
+    return snap;
+}
+
+QPoint TECDrawPad::PointHere() const
+{
+    // Inside the loupe the user chooses the very pixel: nothing pulls it elsewhere.
+    if (FLoupe && FLoupe->LookInside())
+        return FLoupe->Point();
+    return Snapping().Snapped(RestingPoint());
+}
+
+bool TECDrawPad::ClosesOnFirstPoint(QPoint here) const
+{
+    return PaintInfo.IsPolyTool() && PaintInfo.Count >= 2 && PaintInfo.Count < PaintInfo.Needed &&
+           here == PaintInfo.Points[0];
+}
+
+void TECDrawPad::PlacePoint(QPoint here)
+{
+    const bool closing = ClosesOnFirstPoint(here);
+    PaintInfo.Points[PaintInfo.Count] = here;
+    if (PaintInfo.Count + 1 < TPaintInfo::MaxPoints)
+        PaintInfo.Points[PaintInfo.Count + 1] = here;
+    ++PaintInfo.Count;
+    const int precision = Options ? Options->StarePrecision : 5;
+    if (closing) {
+        // Back on its first point: a polygon is complete (its edge back there is drawn
+        // anyway), a polyline ends where it began.
+        if (PaintInfo.Tool == ptPolygon)
+            PaintInfo.CloseFigure();
+        else
+            PaintInfo.Needed = PaintInfo.Count;
+    } else if (std::abs(here.x() - DwellX) < precision && std::abs(here.y() - DwellY) < precision) {
+        // A second dwell on the previous point ends a polygon or polyline there.
+        PaintInfo.CloseFigure();
+    }
+    DwellX = here.x();
+    DwellY = here.y();
+}
+
+void TECDrawPad::CommitFigure()
+{
+    // The new picture differs from the shown one where the band was and where the figure
+    // went; it is shown without raster marks (they come back with the next move).
+    QRegion changed = FPaint->PreviewRegion();
+    const std::uint64_t before = FPaint->Document().History().Position();
+    std::vector<QPoint> vertices = TFigureVertices::Of(PaintInfo);
+    FCommitting = true;
+    FPaint->Commit(PaintInfo);
+    FCommitting = false;
+    FVertices.Record(before, FPaint->Document().History().Position(), std::move(vertices));
+    changed += FPaint->LastChange();
+    ShowChanges(changed, 0);
+    if (OnPictureChange)
+        OnPictureChange(this);
+}
+
 void TECDrawPad::Stare(QObject *sender)
 {
     TECImage::Stare(sender);
@@ -140,30 +236,12 @@ void TECDrawPad::Stare(QObject *sender)
     LoupeLookNow();
     const QPoint here = PointHere();
     CloseLoupe();
-    if (PaintInfo.Count < PaintInfo.Needed) {
-        PaintInfo.Points[PaintInfo.Count] = here;
-        if (PaintInfo.Count + 1 < TPaintInfo::MaxPoints)
-            PaintInfo.Points[PaintInfo.Count + 1] = here;
-        ++PaintInfo.Count;
-        // A second dwell on the previous point ends a polygon or polyline there.
-        const int precision = Options ? Options->StarePrecision : 5;
-        if (std::abs(here.x() - DwellX) < precision && std::abs(here.y() - DwellY) < precision)
-            PaintInfo.CloseFigure();
-        DwellX = here.x();
-        DwellY = here.y();
-    }
-    if (PaintInfo.Count == PaintInfo.Needed) {
-        // The new picture differs from the shown one where the band was and where the figure
-        // went; it is shown without raster marks (they come back with the next move).
-        QRegion changed = FPaint->PreviewRegion();
-        FCommitting = true;
-        FPaint->Commit(PaintInfo);
-        FCommitting = false;
-        changed += FPaint->LastChange();
-        ShowChanges(changed, 0);
-        if (OnPictureChange)
-            OnPictureChange(this);
-    }
+    FPlacedAt = QPoint(LastX, LastY);
+    FPlacedInLook = ControlUnit && ControlUnit->GazeMode() ? ControlUnit->GazeLook().Id : -1;
+    if (PaintInfo.Count < PaintInfo.Needed)
+        PlacePoint(here);
+    if (PaintInfo.Count == PaintInfo.Needed)
+        CommitFigure();
     if (OnPointsChange)
         OnPointsChange(this);
 }
@@ -226,13 +304,6 @@ void TECDrawPad::TakeBackPoint()
         OnPointsChange(this);
 }
 
-QPoint TECDrawPad::PointHere() const
-{
-    if (FLoupe && FLoupe->LookInside())
-        return FLoupe->Point();
-    return {LastX, LastY};
-}
-
 bool TECDrawPad::CountingHere() const
 {
     if (!ControlUnit || ControlUnit->Current() != this)
@@ -262,10 +333,13 @@ void TECDrawPad::FollowLoupe(QPoint look)
             this, [this](const QRect &area) { return ShownPart(area); }, [this] { return PointHere(); }, zoom,
             int(2 * radius + 4));
     }
-    // It opens once the dwell is under way, not at every glance at the picture.
-    if (!FLoupe->IsOpen() && ControlUnit && ControlUnit->Progress() < LoupeOpensAt)
-        return;
+    // It opens once the dwell is under way, not at every glance at the picture, and not again
+    // in the look that has just placed a point: the next point is looked for elsewhere, and a
+    // loupe back beside the look would lie where that look may go.
     const bool gaze = ControlUnit && ControlUnit->GazeMode();
+    if (!FLoupe->IsOpen() && ControlUnit &&
+        (ControlUnit->Progress() < LoupeOpensAt || StillWherePlaced(look, gaze)))
+        return;
     const bool resting = !gaze || ControlUnit->GazeLook().Kind == TLook::TKind::Fixation;
     const int lookId = gaze ? ControlUnit->GazeLook().Id : 0;
     QRect area = visibleRegion().boundingRect();
@@ -274,6 +348,14 @@ void TECDrawPad::FollowLoupe(QPoint look)
     FLoupe->Follow(look, resting, lookId, ControlUnit ? ControlUnit->Now() : 0, area);
     if (FLoupe->IsOpen() && !FLoupeCheck.isActive())
         FLoupeCheck.start();
+}
+
+bool TECDrawPad::StillWherePlaced(QPoint look, bool gaze) const
+{
+    if (gaze)
+        return ControlUnit->GazeLook().Id == FPlacedInLook;
+    const int precision = Options ? Options->StarePrecision : 5;
+    return std::abs(look.x() - FPlacedAt.x()) < precision && std::abs(look.y() - FPlacedAt.y()) < precision;
 }
 
 void TECDrawPad::LoupeLookNow()

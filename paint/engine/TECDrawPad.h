@@ -2,8 +2,11 @@
 
 #include "ICurStyleChange.h"
 #include "TECImage.h"
+#include "TFigureVertices.h"
 #include "TPaint.h"
 #include "TPaintInfo.h"
+#include "TOptions.h"
+#include "TPointSnap.h"
 
 #include <QImage>
 #include <QRegion>
@@ -42,6 +45,10 @@ public:
     TPaintInfo PaintInfo;
     // Distance of the raster marks in pixels; 0 or less shows none.
     int Raster = 15;
+    // How near a point must come to a point worth meeting to be put on it, in screen pixels
+    // (the pad shows the picture 1:1); 0 snaps nothing. Written by the main window with the
+    // SnapRadius setting.
+    int SnapRadius = TOptions::DefaultSnapRadius;
 
     // The renderer with the document and its picture; kept for the pad's whole life.
     TPaint &Paint() { return *FPaint; }
@@ -56,6 +63,12 @@ public:
     // Going to watch mode (the eye) takes a rubber band that is on the picture off it.
     void ChangeCursorStyle(TECCursorStyle style) override;
     void EyeMouseMove(Qt::KeyboardModifiers shift, int x, int y) override;
+    // Where a dwell now would place the point, in picture coordinates: the pixel the look
+    // chooses in the loupe while it is inside it; else where the eye rested during the dwell
+    // (the robust centre of the look's samples, the pointer itself without the gaze filter),
+    // put onto a point worth meeting nearby for the tools that draw figures.
+    // The rubber band's live point is this point, so the user sees a snap before it happens.
+    QPoint PointHere() const;
     void Stare(QObject *sender) override;
     // Shows the current picture as it is, without raster marks, e.g. after open or a new
     // picture.
@@ -73,9 +86,6 @@ public:
     // points left.
     void TakeBackPoint();
 
-    // Where a dwell now would place the point, in picture coordinates: the pixel the look
-    // chooses in the loupe while it is inside it, else where the look rests on the pad.
-    QPoint PointHere() const;
     // The loupe beside the look while a point is counted; null until first needed.
     const TPadLoupe *Loupe() const { return FLoupe; }
 
@@ -88,6 +98,18 @@ protected:
 
 private:
     void PadResize();
+    // The pointer's place as the look has it: the robust centre of the eye's rest, else the
+    // last move's point.
+    QPoint RestingPoint() const;
+    // What a point placed now may snap to.
+    TPointSnap Snapping() const;
+    // Whether a point placed at `here` closes the poly figure under construction on its first
+    // point.
+    bool ClosesOnFirstPoint(QPoint here) const;
+    // Places `here` as the next point of the figure under construction.
+    void PlacePoint(QPoint here);
+    // Draws the completed figure for good, remembering its corners for later snapping.
+    void CommitFigure();
     // The raster the displayed image should carry now.
     int WantedRaster() const;
     // Repaints changed, showing the given raster from now on (a change of raster adds the rows
@@ -100,6 +122,9 @@ private:
     // Opens, moves or holds the loupe for a look at `look` while a point is counted on the pad
     // with a drawing tool, and closes it otherwise.
     void FollowLoupe(QPoint look);
+    // Whether the look is still the one that placed the last point (for a plain pointer: still
+    // within the precision of where it was).
+    bool StillWherePlaced(QPoint look, bool gaze) const;
     // Brings the loupe up to date with where the detector sees the look now.
     void LoupeLookNow();
     // Closes the loupe; a look that was inside it waits to look afresh, as at a window that
@@ -109,6 +134,8 @@ private:
     bool CountingHere() const;
 
     std::unique_ptr<TPaint> FPaint;
+    // The corners and ends of the figures drawn, by the history's states.
+    TFigureVertices FVertices;
     // The raster the pad shows (0: none).
     int FShownRaster = 0;
     // One row of marks of the shown raster on transparent ground, for node rows and for the
@@ -119,6 +146,9 @@ private:
     bool FCommitting = false;
     // A child that lies over the pad; made at the first point counted with the loupe on.
     TPadLoupe *FLoupe = nullptr;
+    // Where and in which fixation the last point was placed.
+    QPoint FPlacedAt{-1000000, -1000000};
+    int FPlacedInLook = -1;
     // While the loupe is open: closes it once the dwell no longer counts here (the look went
     // to another control, or away for longer than a glance), which no move over the pad tells.
     QTimer FLoupeCheck;

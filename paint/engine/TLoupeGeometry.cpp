@@ -85,6 +85,13 @@ QPoint TLoupeGeometry::Lagged(qint64 now) const
 void TLoupeGeometry::Look(QPoint look, bool resting, int lookId, qint64 now, QRect area)
 {
     FLook = look;
+    if (FOpen && FRect.contains(look) && resting && !AimsNearTheMark(look)) {
+        // The eye rests in the loupe far from the pixel it magnifies: a look at the picture
+        // beneath, not an aim at the mark (a tracker's offset keeps an aim within a degree of
+        // it). The loupe goes, so that the look sees what it looks at.
+        Close();
+        return;
+    }
     if (FOpen && FRect.contains(look)) {
         // Held still: what the user looks at in it stays where it is. The point is taken from
         // the whole look inside, not from its latest jitter.
@@ -122,6 +129,13 @@ void TLoupeGeometry::Look(QPoint look, bool resting, int lookId, qint64 now, QRe
     while (!FRests.empty() && FRests.front().t < now - FollowLagMs - AnchorSpanMs)
         FRests.pop_front();
     StandBeside(Lagged(now), area);
+}
+
+bool TLoupeGeometry::AimsNearTheMark(QPoint look) const
+{
+    const QPoint d = look - Shows(FAnchor);
+    const qint64 reach = qint64(FGap) * 3 / 2;
+    return qint64(d.x()) * d.x() + qint64(d.y()) * d.y() <= reach * reach;
 }
 
 QPoint TLoupeGeometry::Point() const

@@ -16,7 +16,8 @@
 // of a saccade, still within the fixation, never move it before the eye lands in it. A look
 // inside holds it still: the point is the picture pixel shown under the look, so the point moves
 // at 1/zoom of the eye's movement (a loupe that followed the look inside would run away from
-// it). A new fixation outside closes it.
+// it). A new fixation outside closes it, and so does a rest inside far from the magnified
+// anchor: that is a look at the picture the loupe covers.
 class TLoupeGeometry {
 public:
     enum class TSide { Right, Left, Below, Above };
@@ -62,6 +63,9 @@ private:
     // Where the loupe would stand on `side` of `anchor`, kept within `area`; null when it does
     // not fit there with its gap.
     QRect Place(TSide side, QPoint anchor, QRect area) const;
+    // Whether a look inside lies within one and a half gaps of where the loupe shows the anchor:
+    // near enough to be an aim at it.
+    bool AimsNearTheMark(QPoint look) const;
     // Stands beside `anchor`, on the side it has while that fits; closes where none fits.
     void StandBeside(QPoint anchor, QRect area);
     // Where the fixation rested FollowLagMs ago.

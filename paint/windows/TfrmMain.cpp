@@ -236,7 +236,7 @@ void TfrmMain::FormCreate()
             panel->setPalette(pal);
         }
     }
-    ECDrawPad->Raster = Options ? Options->RasterWidth : kDefaultRaster;
+    ApplyPadSettings();
     ECDrawPad->SetOnPictureChange([this](QObject *s) { RefreshStatus(s); });
     ECDrawPad->OnPointsChange = [this](QObject *) { RefreshTakeBack(); };
     RefreshStatus();
@@ -463,7 +463,13 @@ void TfrmMain::ECIMenuStare(QObject *)
     if (OpenDocumentMenu)
         OpenDocumentMenu(ECDrawPad);
     // A raster width changed in the options window shows at the next move over the pad.
+    ApplyPadSettings();
+}
+
+void TfrmMain::ApplyPadSettings()
+{
     ECDrawPad->Raster = Options ? Options->RasterWidth : kDefaultRaster;
+    ECDrawPad->SnapRadius = Options ? Options->SnapRadius : TOptions::DefaultSnapRadius;
 }
 
 void TfrmMain::ECIToolsStare(QObject *)

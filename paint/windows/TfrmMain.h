@@ -85,6 +85,8 @@ public:
     // user may dwell on or pass by, which nothing else waits for. It goes when dwelled on and
     // when the take-back button needs its place.
     void OfferLookCheck();
+    // Hands the pad the settings it draws with: the raster and the snap radius.
+    void ApplyPadSettings();
 
     void ECIMenuStare(QObject *sender);
     void ECIToolsStare(QObject *sender);

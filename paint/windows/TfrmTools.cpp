@@ -33,7 +33,6 @@ constexpr int kSwatchHeight = 57;
 constexpr int kPenSizeRow = 7;
 constexpr int kSwatchRow = 9;
 constexpr int kGlyphSize = 64;
-constexpr int kDefaultFontFactor = 5;
 
 // Height of the left control of a row, 1-based.
 int RowHeight(int row)
@@ -174,11 +173,19 @@ TfrmTools::~TfrmTools()
         frmTools = nullptr;
 }
 
+int TfrmTools::TextSizeStart(int fontSize, int factor)
+{
+    // Until the first text is written the size is 0: it starts at a size one can read rather
+    // than at the slider's smallest step.
+    const int points = fontSize > 0 ? fontSize : TOptions::DefaultTextPoints;
+    return std::clamp((points + factor / 2) / factor, 1, 25);
+}
+
 int TfrmTools::FontFactor()
 {
     if (Options && Options->FontFactor >= 1)
         return Options->FontFactor;
-    return kDefaultFontFactor;
+    return TOptions::DefaultFontFactor;
 }
 
 std::array<int, TfrmTools::RowCount> TfrmTools::RowTops(int height)
@@ -324,12 +331,12 @@ void TfrmTools::ECBTextStare(QObject *)
     }
     info.SetTool(ptText);
     const int factor = FontFactor();
-    // The font size is 0 until the first text: the slider raises the start to its minimum.
-    const int start = info.FontSize / factor;
+    const int start = TextSizeStart(info.FontSize, factor);
     const int chosen = NumberExecute ? NumberExecute(1, 25, start, PreviewFontSize,
-                                                     tr("Please choose factor of font size"),
+                                                     tr("Text size: each step of the slider makes the letters %1 points larger")
+                                                         .arg(factor),
                                                      QStringLiteral("4.10"))
-                                     : std::max(1, start);
+                                     : start;
     info.FontSize = chosen * factor;
     accept();
 }

@@ -50,6 +50,9 @@ public:
     // Points per text-size step; a factor below 1 from a hand-edited file never reaches the
     // division of the text flow.
     static int FontFactor();
+    // Where the text size chooser starts for a text tool of `fontSize` points (0: none chosen
+    // yet) with `factor` points per step.
+    static int TextSizeStart(int fontSize, int factor);
 
     // Places the palette, draws the swatches and the line width, and sets the button of the
     // current tool down.

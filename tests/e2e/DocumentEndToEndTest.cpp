@@ -247,8 +247,9 @@ protected:
         QFile file(ini);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         // A warning phase long enough to be seen on a busy machine. The pad's pixels are compared
-        // with saved and printed pictures, so the dwell progress ring must not be drawn over them.
-        file.write("[Dwellpaint]\nStarePhase1=450\nStarePhase2=300\nDwellProgress=0\n" + settings);
+        // with saved and printed pictures, so the dwell progress ring must not be drawn over them,
+        // and figures lie where the pointer rested (no snapping).
+        file.write("[Dwellpaint]\nStarePhase1=450\nStarePhase2=300\nDwellProgress=0\nSnapRadius=0\n" + settings);
         file.close();
 
         desktop.MoveTo(QPoint(640, 1010));

@@ -20,8 +20,10 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLineF>
 #include <QProcess>
 #include <QScreen>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -162,10 +164,11 @@ protected:
     // placed them elsewhere than a screen of their own would (a panel's strip left out).
     QPoint MenuStrip() const { return desktop.WindowRect(kMain).topLeft() + QPoint(screen.width() / 2, 28); }
     QPoint ToolsStrip() const { return desktop.WindowRect(kMain).topLeft() + QPoint(28, screen.height() / 2); }
-    QPoint RectangleButton() const
+    QPoint RectangleButton() const { return ToolButton(4, 1); }
+    QPoint ToolButton(int row, int column) const
     {
         const QRect tools = desktop.WindowRect(kTools);
-        return tools.topLeft() + TfrmTools::ControlRect(tools.height(), 4, 1).center();
+        return tools.topLeft() + TfrmTools::ControlRect(tools.height(), row, column).center();
     }
     QPoint SaveFormButton(TECButton *TSaveForm::*button) const
     {
@@ -396,6 +399,111 @@ TEST_F(GazeByDwelling, LeavingTheVideoDoesNotTurnThePage)
     // A fresh look at the same spot turns it.
     ASSERT_TRUE(LookAwayAndBackAndDwell(QPoint(-150, 0))) << "next page after a fresh look";
     EXPECT_TRUE(WaitUntil([&] { return XDesktop::TextLines(desktop.Grab(page)) == 6; }, 5000)) << "the page did not turn";
+}
+
+} // namespace
+
+namespace {
+
+// Where dwells on the pad place their points with the default settings (a dwell of 1.2 s, the
+// raster shown and snapped to): each point is rested on for 1.6 s with σ 8 px of jitter at
+// 60 Hz, as a gaze-like pointer rests.
+class GazePlacement : public GazeByDwelling {
+protected:
+    static constexpr double kSigma = 8;
+    static constexpr qint64 kRestMs = 1600;
+
+    void SetUp() override
+    {
+        GazeByDwelling::SetUp();
+        // The default dwell times.
+        ASSERT_TRUE(folder.WriteSettings("[Dwellpaint]\nDefaultPath=" + folder.File(QStringLiteral("work")).toUtf8() +
+                                         "\n"));
+    }
+    // Looks over to the pad point p and rests there; true when the dwell fired meanwhile.
+    bool RestOn(QPoint p)
+    {
+        TGazeTrace trace(kRateHz, kSigma, ++seed);
+        trace.Fixate(desktop.Pointer(), 50).LookAt(kPad + p, kRestMs);
+        aim = kPad + p;
+        return gaze.Play(trace) && desktop.AwaitFire(int(kRestMs) + 500);
+    }
+    void ChooseTool(int row)
+    {
+        ASSERT_TRUE(GazeDwellAndSee(ToolsStrip(), kTools, true, kSigma)) << "TOOLS";
+        ASSERT_TRUE(GazeDwellAndSee(ToolButton(row, 1), kTools, false, kSigma)) << "tool";
+    }
+    // The box of the dark pixels the pad shows within `area` (pad coordinates).
+    QRect DarkBox(QRect area) const
+    {
+        const QImage shot = desktop.Grab(area.translated(kPad));
+        QRect box;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (qGray(shot.pixel(x, y)) < 100)
+                    box |= QRect(x, y, 1, 1);
+        return box.translated(area.topLeft());
+    }
+    // Looks away to the pad point p (the ring that shows a dwell follows the look there).
+    void LookAwayTo(QPoint p)
+    {
+        TGazeTrace trace(kRateHz, kSigma, ++seed);
+        trace.Fixate(desktop.Pointer(), 50).LookAt(kPad + p, 800);
+        ASSERT_TRUE(gaze.Play(trace));
+        ASSERT_TRUE(WaitUntil([&] { return !gaze.Playing(); }, 3000));
+    }
+};
+
+// A rectangle whose corners are rested on lies within 2 px of them.
+TEST_F(GazePlacement, RectangleCornersLieOnTheRestedPixels)
+{
+    ASSERT_TRUE(ScreenSize() == QSize(1280, 1024) || ScreenSize() == QSize(800, 600));
+    StartPaint();
+    ChooseTool(4);
+    // On the raster's marks, where a user aims who sees them; well inside what the screen shows.
+    const QPoint first(120, 90), second(360, 270);
+    ASSERT_TRUE(RestOn(first)) << "first corner";
+    ASSERT_TRUE(RestOn(second)) << "second corner";
+    LookAwayTo(QPoint(550, 350));
+    const QRect area(first - QPoint(30, 30), second + QPoint(30, 30));
+    QRect box;
+    // The rectangle is there once its far corner is.
+    ASSERT_TRUE(WaitUntil([&] {
+        box = DarkBox(area);
+        return box.isValid() && (box.bottomRight() - second).manhattanLength() <= 4 &&
+               (box.topLeft() - first).manhattanLength() <= 4;
+    }, 3000)) << "the rectangle's box is " << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
+    EXPECT_LE(QLineF(box.topLeft(), first).length(), 2.0);
+    EXPECT_LE(QLineF(box.bottomRight(), second).length(), 2.0);
+}
+
+// A polygon closes on its first point when the last look rests near it: one dwell there ends
+// it, with no corner where the look was.
+TEST_F(GazePlacement, PolygonClosedByLookingNearItsFirstPointClosesOnIt)
+{
+    ASSERT_EQ(ScreenSize(), QSize(1280, 1024));
+    StartPaint();
+    ChooseTool(5);
+    // Between the raster's marks, so that only the first point can be met near it.
+    const QPoint first(202, 157), second(457, 157), third(337, 352);
+    ASSERT_TRUE(RestOn(first));
+    ASSERT_TRUE(RestOn(second));
+    ASSERT_TRUE(RestOn(third));
+    ASSERT_TRUE(RestOn(first - QPoint(6, 0))) << "the look near the first point";
+    const QPoint closing = (third + first) / 2;
+    ASSERT_TRUE(WaitUntil([&] { return DarkBox(QRect(closing - QPoint(3, 3), QSize(7, 7))).isValid(); }, 3000))
+        << "no edge back to the first point";
+    // Complete: the tool is back in watch mode, so a look elsewhere draws no band to it.
+    const QPoint away(600, 450);
+    LookAwayTo(away);
+    // A band would run from the last corner and from the first to the look (the ring that
+    // shows the dwell lies at the look itself).
+    for (QPoint from : {third, first})
+        EXPECT_FALSE(DarkBox(QRect((from + away) / 2 - QPoint(4, 4), QSize(9, 9))).isValid())
+            << "a band follows the look: the polygon is open";
+    const QRect box = DarkBox(QRect(first - QPoint(30, 30), third + QPoint(300, 30)));
+    EXPECT_GE(box.left(), first.x() - 2) << "a corner where the look was, not on the first point";
+    EXPECT_LE(QLineF(QPointF(box.left(), box.top()), QPointF(first)).length(), 2.0 * std::sqrt(2.0));
 }
 
 } // namespace

@@ -42,7 +42,9 @@ protected:
         ASSERT_TRUE(desktop.Open()) << "no X server (run under xvfb-run)";
         ASSERT_TRUE(folder.Valid());
         ASSERT_TRUE(folder.AddBuiltProgram(QStringLiteral("dwellpaint")));
-        ASSERT_TRUE(folder.WriteSettings("[Dwellpaint]\nStarePhase1=450\nStarePhase2=200\n"));
+        // The figures' pixels are checked where the pointer rested: no snapping (it has tests of
+        // its own).
+        ASSERT_TRUE(folder.WriteSettings("[Dwellpaint]\nStarePhase1=450\nStarePhase2=200\nSnapRadius=0\n"));
         desktop.MoveTo(QPoint(640, 500));
         ASSERT_TRUE(paint.Start()) << "the main window did not appear";
         // Up when the status bar shows its panel colour.

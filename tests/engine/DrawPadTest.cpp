@@ -21,6 +21,8 @@ protected:
     DrawPad()
     {
         pad.resize(800, 600);
+        // Points land exactly where the pointer was; snapping is tested on its own.
+        pad.SnapRadius = 0;
         pad.SetOnPictureChange([this](QObject *sender) {
             ++changes;
             lastSender = sender;
@@ -305,9 +307,10 @@ TEST_F(DrawPad, GoingToWatchModeTakesTheBandOff)
         ASSERT_FALSE(pad.Paint().CurrentPicture() == before) << int(c.tool) << ": a band is on the picture";
         pad.PaintInfo.SetTool(ptWatch);
         EXPECT_TRUE(pad.Paint().CurrentPicture() == before) << int(c.tool) << ": the band stayed";
-        // The marks stay until the next move, as they do after any tool change.
-        EXPECT_TRUE(pad.DisplayedImage() == FullDisplay(before, pad.size(), pad.Raster))
-            << int(c.tool) << ": the shown image still has it";
+        // The raster marks go with the band at once: a look resting on the pad sends no move
+        // that would take them off later.
+        EXPECT_TRUE(pad.DisplayedImage() == FullDisplay(before, pad.size(), 0))
+            << int(c.tool) << ": the shown image still has the band or the marks";
         pad.EyeMouseMove({}, 100, 100); // moves in watch mode bring nothing back
         EXPECT_TRUE(pad.Paint().CurrentPicture() == before) << int(c.tool);
     }
@@ -392,6 +395,9 @@ TEST_F(DrawPadDisplay, PartialUpdatesShowWhatAFullRedrawShowsAfterRandomUseOfEve
             pad.PaintInfo.Brush->Color = TColor(random() & 0xFFFFFF);
             pad.PaintInfo.Brush->Style = random() % 4 ? bsSolid : bsClear;
             pad.PaintInfo.Pen->Color = TColor(random() & 0xFFFFFF);
+            // Watch mode takes the marks off at once.
+            if (pad.PaintInfo.Tool == ptWatch)
+                shownRaster = 0;
             what = "tool";
         } else if (roll < 92) {
             pad.PaintInfo.Hold = !pad.PaintInfo.Hold;

@@ -74,9 +74,10 @@ TEST(LoupeGeometry, ALookInsideChoosesThePixelShownUnderItAtOneZoomthOfTheEyesMo
         EXPECT_EQ(source.width() % 2, 1) << "the anchor lies in the middle pixel";
         EXPECT_EQ(source.center(), anchor);
         EXPECT_EQ(g.Rect().width(), source.width() * zoom);
-        // Every shown pixel is chosen by a look at any part of its square, corners included.
+        // Every shown pixel an aim may reach is chosen by a look at any part of its square,
+        // corners included.
         int look = 1;
-        for (QPoint p : {source.topLeft(), source.bottomRight(), anchor, anchor + QPoint(5, -7)}) {
+        for (QPoint p : {anchor + QPoint(-8, -8), anchor + QPoint(8, 8), anchor, anchor + QPoint(5, -7)}) {
             const QPoint middle = g.Shows(p);
             for (QPoint d : {QPoint(0, 0), QPoint(-zoom / 2, -zoom / 2), QPoint(zoom - 1 - zoom / 2, zoom - 1 - zoom / 2)}) {
                 // Each a look of its own: the point comes from the whole of one look.
@@ -122,6 +123,26 @@ TEST(LoupeGeometry, HoldsStillWhileTheLookIsInsideAndClosesForAFixationElsewhere
     EXPECT_TRUE(g.IsOpen());
     g.Look({101, 500}, true, id, t += TLoupeGeometry::FollowLagMs, kPad);
     EXPECT_FALSE(g.IsOpen());
+}
+
+TEST(LoupeGeometry, ARestInsideFarFromTheMarkIsALookAtThePictureBeneath)
+{
+    // An aim at the magnified anchor lands within a gap of it; a look at another part of the
+    // picture, which the loupe happens to cover, lands anywhere in it.
+    const struct {
+        QPoint FromMark;
+        bool StaysOpen;
+    } cases[] = {{{0, 0}, true}, {{kGap * 3 / 2 - 2, 0}, true}, {{-30, 40}, true}, {{kGap * 3 / 2 + 4, 0}, false}, {{90, 90}, false}};
+    for (const auto &c : cases) {
+        TLoupeGeometry g(4, 256, kGap);
+        g.Look({300, 250}, true, 1, 0, kPad);
+        const QPoint look = g.Shows(g.Anchor()) + c.FromMark;
+        if (!g.Rect().contains(look))
+            continue;
+        g.Look(look, true, 2, 400, kPad);
+        EXPECT_EQ(g.IsOpen(), c.StaysOpen) << c.FromMark.x() << "," << c.FromMark.y();
+        EXPECT_EQ(g.LookInside(), c.StaysOpen);
+    }
 }
 
 TEST(LoupeGeometry, ThePointInsideIsTheMeanOfTheWholeLookNotItsLatestJitter)

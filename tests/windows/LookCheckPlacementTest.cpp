@@ -64,6 +64,10 @@ protected:
     {
         driver.offset = kOffset;
         pad = main.findChild<TECDrawPad *>();
+        // The targets are any pixels: what is measured is where the eye's rest lands, not where
+        // a snap would take it.
+        if (pad)
+            pad->SnapRadius = 0;
     }
 
     // Rests the eye on random pad points, one after another, and measures where the pad placed

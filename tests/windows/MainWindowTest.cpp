@@ -172,6 +172,8 @@ TEST_F(MainWindowOnSmallScreen, AFigureSpansAMoveOfThePicture)
     form.setGeometry(screen->geometry());
     Activate(&form);
     TECDrawPad *pad = form.ECDrawPad;
+    // The line's ends are where the test put them: no snapping.
+    pad->SnapRadius = 0;
     pad->PaintInfo.SetTool(ptLine);
     pad->EyeMouseMove({}, 100, 100);
     pad->Stare(unit);
@@ -281,6 +283,18 @@ TEST_F(MainWindow, StartState)
     EXPECT_EQ(Inside(back), clWhite);
     for (QPoint p : {QPoint(0, 0), QPoint(24, 0), QPoint(0, 24), QPoint(24, 24), QPoint(12, 0), QPoint(24, 12)})
         EXPECT_EQ(RgbToColor(back.pixel(p)), clBlack) << p.x() << "," << p.y();
+}
+
+// Watch takes the raster marks off the pad at once: the user looks at the pad after it and
+// the resting look sends no move that would redraw it.
+TEST_F(MainWindow, WatchTakesTheRasterMarksOffThePad)
+{
+    Info().SetTool(ptRectangle);
+    Pad()->EyeMouseMove({}, 400, 300);
+    ASSERT_EQ(QColor(Pad()->DisplayedImage().pixel(15, 15)), QColor(Qt::black)) << "a raster mark is shown";
+    form->ECBWatchStare(nullptr);
+    EXPECT_EQ(QColor(Pad()->DisplayedImage().pixel(15, 15)), QColor(Qt::white));
+    EXPECT_EQ(QColor(Pad()->DisplayedImage().pixel(16, 15)), QColor(Qt::white));
 }
 
 TEST_F(MainWindow, StatusAfterACompletedFigure)

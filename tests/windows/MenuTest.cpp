@@ -67,6 +67,8 @@ protected:
     Menu()
     {
         pad.resize(800, 600);
+        // The figures' pixels are where the test put them: no snapping.
+        pad.SnapRadius = 0;
         menu.DrawPad = &pad;
         menu.AskUser = [this](const QString &m, TMsgButtons b, TMsgKind k, const QString &t) { return Ask(m, b, k, t); };
         menu.SaveDialog = [this](const QString &proposal) {

@@ -42,7 +42,9 @@ TEST_P(PadLoupeOpens, BesideTheLookWhileAPointIsCounted)
     const QImage shown = const_cast<TPadLoupe *>(rig.pad->Loupe())->grab().toImage();
     const QPoint cross = rig.pad->Loupe()->Geometry().Shows(rig.pad->PointHere()) - rig.pad->Loupe()->pos();
     EXPECT_EQ(QColor(shown.pixel(cross.x() + 3 * c.Zoom, cross.y())), QColor(Qt::black)) << "no crosshair there";
-    EXPECT_EQ(QColor(shown.pixel(cross)), QColor(Qt::white)) << "the crosshair hides the pixel it marks";
+    // The marked pixel shows what the pad shows there (a raster mark, when the point snaps to one).
+    const QColor marked = rig.pad->ShownPart(QRect(rig.pad->PointHere(), QSize(1, 1))).pixelColor(0, 0);
+    EXPECT_EQ(QColor(shown.pixel(cross)), marked) << "the crosshair hides the pixel it marks";
     EXPECT_TRUE(rig.placed.empty());
 }
 
@@ -60,8 +62,14 @@ TEST(PadLoupe, ALookIntoItPlacesThePixelShownThereAndTheBandFollowsIt)
     rig.StartFigure();
     rig.Rest(kHome, kTarget, 1300, 60, 0, 1);
     ASSERT_EQ(rig.placed.size(), 1u) << "the first corner at the look";
-    // The loupe comes back for the second corner; the user aims at a pixel 9 right, 6 below.
+    // The loupe stays away while the look that placed the corner goes on: the next point is
+    // looked for elsewhere, and a loupe beside the look would lie where it may go.
     rig.Rest({}, kTarget, 600, 60, 0, 2);
+    ASSERT_FALSE(rig.LoupeOpen());
+    // The loupe comes back for the second corner, looked for a little away and back; the user
+    // aims at a pixel 9 right, 6 below.
+    rig.Rest(kTarget, kHome, 300, 60, 0, 5);
+    rig.Rest(kHome, kTarget, 600, 60, 0, 2);
     ASSERT_TRUE(rig.LoupeOpen());
     const QPoint aim = kTarget + QPoint(9, 6);
     const QPoint in = rig.LoupeShows(aim);

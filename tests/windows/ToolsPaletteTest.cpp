@@ -11,6 +11,7 @@
 #include "TfrmNumber.h"
 #include "TfrmTools.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -316,8 +317,8 @@ const TextCase kTextCases[] = {
      ptText, -1, 10, false},
     {"cancel with another tool", ptCircle, QStringLiteral("old"), 10, QString(), std::nullopt, ptCircle, -1, 10,
      false},
-    {"first text: the slider starts at 0 div 5, raised to 1", ptWatch, QString(), 0, QStringLiteral("Hi"),
-     std::nullopt, ptText, 0, 5, true},
+    {"first text: the slider starts at a readable 20 points", ptWatch, QString(), 0, QStringLiteral("Hi"),
+     std::nullopt, ptText, 4, 20, true},
     {"second text starts at the factor chosen last", ptText, QStringLiteral("Hi"), 35, QStringLiteral("Ho"), 3,
      ptText, 7, 15, true},
     {"the largest factor", ptLine, QString(), 5, QStringLiteral("x"), 25, ptText, 1, 125, true},
@@ -351,7 +352,7 @@ TEST_F(ToolsPalette, TextFlow)
         EXPECT_EQ(n.min, 1);
         EXPECT_EQ(n.max, 25);
         EXPECT_EQ(n.start, c.sliderStart) << c.what;
-        EXPECT_EQ(n.message, QStringLiteral("Please choose factor of font size"));
+        EXPECT_EQ(n.message, QStringLiteral("Text size: each step of the slider makes the letters 5 points larger"));
         EXPECT_EQ(n.topic, QStringLiteral("4.10"));
         ASSERT_TRUE(n.preview);
         QImage bitmap(10, 10, QImage::Format_RGB32);
@@ -360,7 +361,7 @@ TEST_F(ToolsPalette, TextFlow)
     }
 }
 
-TEST_F(ToolsPalette, FirstTextWithTheRealNumberChooserGivesFivePoints)
+TEST_F(ToolsPalette, FirstTextWithTheRealNumberChooserGivesAReadableSize)
 {
     TfrmNumber chooser;
     chooser.HelpStarter = [](const QString &) {};
@@ -377,9 +378,11 @@ TEST_F(ToolsPalette, FirstTextWithTheRealNumberChooserGivesFivePoints)
         Dwell(chooser.ECBTake, QPoint(20, 20));
     });
     Stare(palette->ECBText);
-    EXPECT_EQ(sliderShown, 1);
+    EXPECT_EQ(sliderShown, 4);
     EXPECT_EQ(previewSize, QSize(700, 500));
-    EXPECT_EQ(Info().FontSize, 5);
+    EXPECT_EQ(Info().FontSize, 20);
+    // The chooser says what a step means, and the preview what the size is.
+    EXPECT_TRUE(chooser.lblMessage->text().contains(QStringLiteral("5 points"))) << chooser.lblMessage->text().toStdString();
     EXPECT_EQ(Info().Tool, ptText);
     EXPECT_EQ(Info().Text, QStringLiteral("Hello"));
     EXPECT_FALSE(palette->isVisible());
@@ -450,6 +453,20 @@ TEST_F(ToolsPalette, FontFactorZeroFromTheSettingsFileNeverReachesTheTextFlow)
     options.FontFactor = 0;
     EXPECT_EQ(TfrmTools::FontFactor(), 5);
     Options = savedOptions;
+}
+
+// The first text is readable whatever points a step of the settings gives.
+TEST_F(ToolsPalette, FirstTextStartsNearTwentyPointsForEveryFactor)
+{
+    struct {
+        int factor;
+        int start;
+    } const cases[] = {{1, 20}, {3, 7}, {5, 4}, {8, 3}, {30, 1}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(TfrmTools::TextSizeStart(0, c.factor), c.start) << "factor " << c.factor;
+        // A size already chosen is kept.
+        EXPECT_EQ(TfrmTools::TextSizeStart(c.factor * 2, c.factor), 2) << "factor " << c.factor;
+    }
 }
 
 // ---- Line width ----------------------------------------------------------------------------
