@@ -38,7 +38,7 @@ if [ "$language" = de ]; then
   titles=(
     [Tools]="Werkzeuge" [Color]="Farbe" [Menu]="Menü" [Save]="Speichern" [Load]="Laden"
     [Options]="Optionen" [Virtual Keyboord]="Bildschirmtastatur" [Number chooser]="Zahlenwahl"
-    [Question]="Frage"
+    [Question]="Frage" [Look check]="Blickprüfung"
     [Please select the file you want to load...]="Bitte die zu ladende Datei wählen..."
     [Please select your destination path...]="Bitte den Zielpfad wählen..."
     [Pleace choose text...]="Bitte Text wählen..."
@@ -91,6 +91,8 @@ rm "$prog/help/welcome.rtf" "$prog/help/welcome_de.rtf"
 # The programs speak the help's language.
 printf '[Dwellpaint]\r\nStarePhase1=1000\r\nStarePhase2=200\r\nDefaultPath=%s\r\nDefaultFileName=Picture\r\nLanguage=%s\r\n' \
   "$pictures" "$language" > "$prog/Dwellpaint.ini"
+# The look check is offered at a first start; the pictures show the main window without the offer.
+printf 'LookCheckOffered=1\r\n' >> "$prog/Dwellpaint.ini"
 # Seconds to rest for one dwell: it fires after 1.2 s and would fire again 1.2 s later, so
 # every step moves on right after this.
 DWELL=1.6
@@ -200,11 +202,26 @@ start_paint() {
 }
 stop_paint() { kill "$paint_pid" 2>/dev/null || true; wait "$paint_pid" 2>/dev/null || true; paint_pid=; }
 
+# Rests the look on $1 $2 for $3 seconds as an eye does, never quite still: the look check
+# measures a rest from the pointer's moves.
+gaze_at() {
+  local i
+  for i in $(seq "$(($3 * 25))"); do
+    to "$(($1 + i % 3 - 1))" "$(($2 + i / 3 % 3 - 1))"; sleep 0.04
+  done
+}
+
 # Places at 1024 x 768, from the windows' layouts.
 TOOLS_STRIP="28 400"; MENU_STRIP="512 28"
 T_WATCH="64 45"; T_RECT="168 303"; T_TEXT="64 389"; T_PEN="116 541"; T_EDGE="64 681"; T_FILL="168 681"
 COLOUR_RED="699 129"; COLOUR_BLUE="57 394"
 M_SAVE="305 52"; M_OPEN="104 149"; M_OPTIONS="506 149"; M_CANCEL="911 149"
+# The options window's Look check; the check's Start and its five dots (the middle, then near
+# the corners clockwise from the top left).
+O_LOOK_CHECK="635 268"; C_START="457 698"
+C_DOTS=("512 384" "154 115" "869 115" "869 652" "154 652")
+# The offset the pictures show: a tracker that puts the pointer 24 px right of and 10 px above the look.
+C_OFFSET_X=24; C_OFFSET_Y=-10
 
 # --- the paint program -------------------------------------------------------------------------
 draw_rectangle() {
@@ -319,6 +336,20 @@ if window Menu >/dev/null; then
   dwell $MENU_STRIP; dwell $M_OPTIONS
   if window Options >/dev/null; then
     shot options Options
+    if dwell_in Options $O_LOOK_CHECK && window "Look check" >/dev/null; then
+      shot look_check "Look check" 640 512 200
+      dwell $C_START
+      for d in "${C_DOTS[@]}"; do
+        # shellcheck disable=SC2086
+        set -- $d
+        gaze_at "$(($1 + C_OFFSET_X))" "$(($2 + C_OFFSET_Y))" 2
+      done
+      shot look_check_result "Look check" 640 512 200
+      dwell 247 698 # Leave: the pictures' settings keep no offset
+      gone "Look check" || true
+    else
+      skipped+=("look check (no Look check button)")
+    fi
     dwell_in Options 545 648 || true # Cancel
   fi
 else

@@ -9,6 +9,9 @@
 #include "ScopedLanguage.h"
 #include "TKbrd.h"
 #include "TestScreens.h"
+#include "ManualClock.h"
+#include "TECButton.h"
+#include "TfrmCalibration.h"
 #include "TfrmColor.h"
 #include "TfrmMain.h"
 #include "TfrmMsg.h"
@@ -26,6 +29,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -86,6 +90,31 @@ std::unique_ptr<QWidget> FullScreenKeyboard(QSize size, TKeyLayout layout)
     return window;
 }
 
+// The look check at one of its stages: its introduction, a dot, or the result of a round
+// whose looks rested `offset` beside the dots (none: every dot given up).
+std::unique_ptr<QWidget> LookCheckAt(QSize size, TfrmCalibration::TStage stage, std::optional<QPointF> offset = {})
+{
+    auto check = FullScreen<TfrmCalibration>(size);
+    auto *window = static_cast<TfrmCalibration *>(check.get());
+    if (stage == TfrmCalibration::TStage::Intro)
+        return check;
+    auto owned = std::make_unique<ManualClock>();
+    ManualClock &clock = *owned;
+    ControlUnit->SetClock(std::move(owned));
+    window->ECBStartStare(nullptr);
+    for (int i = 0; i < 10000 && stage == TfrmCalibration::TStage::Result && window->Stage() == TfrmCalibration::TStage::Dots; ++i) {
+        clock.now += 16;
+        if (offset)
+            window->TakeSample((window->DotOnScreen() + *offset).toPoint());
+        else
+            window->Tick();
+    }
+    ControlUnit->SetClock(std::make_unique<RestedClock>());
+    if (window->Stage() != stage || (offset && !window->ECBUse->isVisible()))
+        ADD_FAILURE() << "the look check did not get to the stage it is shown at";
+    return check;
+}
+
 const TWindowCase kWindows[] = {
     {"main window", [](QSize s) { return FullScreen<TfrmMain>(s); }, "TECDrawPad"},
     {"tools palette", [](QSize s) { return Shown<TfrmTools>(s); }},
@@ -100,6 +129,11 @@ const TWindowCase kWindows[] = {
     {"open dialog", [](QSize s) { return Shown<TOpenForm>(s); }},
     {"open file browser", [](QSize s) { return ShownBrowser<TOpenFileListForm1>(s); }},
     {"options", [](QSize s) { return Shown<TfrmOptions>(s); }},
+    {"look check", [](QSize s) { return LookCheckAt(s, TfrmCalibration::TStage::Intro); }},
+    {"look check's dots", [](QSize s) { return LookCheckAt(s, TfrmCalibration::TStage::Dots); }},
+    {"look check's result",
+     [](QSize s) { return LookCheckAt(s, TfrmCalibration::TStage::Result, QPointF(-30, -12)); }},
+    {"look check without a result", [](QSize s) { return LookCheckAt(s, TfrmCalibration::TStage::Result); }},
     {"message box with help",
      [](QSize s) {
          auto m = std::make_unique<TfrmMsg>(nullptr);
