@@ -21,6 +21,7 @@ TECDrawPad::TECDrawPad(QWidget *parent)
     : TECImage(parent), PaintInfo(this), FPaint(std::make_unique<TPaint>())
 {
     SetCursorStyle(ecsEye);
+    setAttribute(Qt::WA_OpaquePaintEvent);
     // A dwell draws where it rests.
     PickByPlace = true;
     ShowCurrentPicture();
@@ -212,13 +213,18 @@ void TECDrawPad::resizeEvent(QResizeEvent *event)
 void TECDrawPad::paintEvent(QPaintEvent *event)
 {
     const QImage &display = Picture();
-    if (display.isNull())
-        return;
     QPainter p(this);
     for (const QRect &r : event->region()) {
+        // Clipped to the one rectangle, the image is copied row by row; through the clip of
+        // the whole region it would be blended span by span, spread over the thread pool.
+        p.setClipRect(r);
         const QRect area = r & display.rect();
         if (!area.isEmpty())
             p.drawImage(area.topLeft(), display, area);
+        // The pad paints every pixel itself (no background is filled first): white where the
+        // displayed image does not reach yet.
+        if (area != r)
+            p.fillRect(QRegion(r).subtracted(area).boundingRect(), Qt::white);
     }
 }
 
