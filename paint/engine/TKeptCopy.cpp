@@ -119,7 +119,10 @@ void TKeptCopy::Reset(const QImage &picture, const QString &fileName, bool chang
 {
     if (!IsActive())
         return;
-    Post({TCommand::ckReset, picture.copy(), nullptr, fileName, changed});
+    // Handed over shared: the worker makes its own copy, so the window thread does not copy
+    // the whole picture (tens of megabytes for a large one) when the program starts or a
+    // picture is new. Should the window thread paint on it first, it detaches on its own.
+    Post({TCommand::ckReset, picture, nullptr, fileName, changed});
 }
 
 void TKeptCopy::Apply(std::shared_ptr<const TPixelDelta> delta, const QString &fileName, bool changed)
@@ -182,7 +185,8 @@ void TKeptCopy::Run()
                     break;
                 switch (c.Kind) {
                 case TCommand::ckReset:
-                    FMirror = std::move(c.Picture);
+                    FMirror = c.Picture.copy();
+                    c.Picture = QImage();
                     break;
                 case TCommand::ckApply:
                     if (c.Delta)
