@@ -69,7 +69,7 @@ public:
         if (!device || device->devType() != QInternal::Image)
             return false;
         const QImage &held = *static_cast<const QImage *>(device);
-        const QImage &expected = Pad->Picture();
+        const QImage expected = Pad->DisplayedImage();
         if (held.size() != expected.size())
             return false;
         return held.convertToFormat(QImage::Format_RGB32) == expected;

@@ -45,12 +45,16 @@ void TECDrawPad::ChangeCursorStyle(TECCursorStyle style)
 
 void TECDrawPad::ShowCurrentPicture()
 {
-    QImage &display = Picture();
-    if (display.size() != size() || display.format() != QImage::Format_RGB32)
-        display = QImage(size(), QImage::Format_RGB32);
-    ShowPicture(FPaint->CurrentPicture(), display);
     FShownRaster = 0;
     update();
+}
+
+QImage TECDrawPad::DisplayedImage() const
+{
+    QImage display(size(), QImage::Format_RGB32);
+    ShowPicture(FPaint->CurrentPicture(), display);
+    DrawRaster(display, FShownRaster);
+    return display;
 }
 
 int TECDrawPad::WantedRaster() const
@@ -63,30 +67,19 @@ QRegion TECDrawPad::RasterRows(int raster) const
     QRegion rows;
     if (raster <= 0)
         return rows;
-    const int width = Picture().width(), height = Picture().height();
-    for (int y = 0; y < height; y += raster)
-        rows += QRect(0, y, width, std::min(2, height - y));
+    for (int y = 0; y < height(); y += raster)
+        rows += QRect(0, y, width(), std::min(2, height() - y));
     return rows;
 }
 
 void TECDrawPad::ShowChanges(QRegion changed, int raster)
 {
-    QImage &display = Picture();
-    if (display.size() != size() || display.format() != QImage::Format_RGB32) {
-        // The pad has been given another size: the whole image afresh.
-        display = QImage(size(), QImage::Format_RGB32);
-        changed = QRegion(display.rect());
-    }
     if (raster != FShownRaster) {
         changed += RasterRows(FShownRaster);
         changed += RasterRows(raster);
         FShownRaster = raster;
     }
-    changed &= display.rect();
-    for (const QRect &r : changed) {
-        ShowPicture(FPaint->CurrentPicture(), display, r);
-        DrawRaster(display, raster, r);
-    }
+    changed &= rect();
     // Painting through a clip of many pieces costs more than painting a few hundred thousand
     // pixels more: a box of up to that size is repainted whole.
     const QRect box = changed.boundingRect();
@@ -212,19 +205,19 @@ void TECDrawPad::resizeEvent(QResizeEvent *event)
 
 void TECDrawPad::paintEvent(QPaintEvent *event)
 {
-    const QImage &display = Picture();
     QPainter p(this);
-    for (const QRect &r : event->region()) {
-        // Clipped to the one rectangle, the image is copied row by row; through the clip of
-        // the whole region it would be blended span by span, spread over the thread pool.
+    for (const QRect &piece : event->region()) {
+        const QRect r = piece & rect();
+        if (r.isEmpty())
+            continue;
+        if (FPart.width() < r.width() || FPart.height() < r.height())
+            FPart = QImage(std::max(FPart.width(), r.width()), std::max(FPart.height(), r.height()),
+                           QImage::Format_RGB32);
+        ShowPart(FPaint->CurrentPicture(), FShownRaster, r, FPart);
+        // Clipped to the one rectangle, the part is copied row by row; through the clip of the
+        // whole region it would be blended span by span, spread over the thread pool.
         p.setClipRect(r);
-        const QRect area = r & display.rect();
-        if (!area.isEmpty())
-            p.drawImage(area.topLeft(), display, area);
-        // The pad paints every pixel itself (no background is filled first): white where the
-        // displayed image does not reach yet.
-        if (area != r)
-            p.fillRect(QRegion(r).subtracted(area).boundingRect(), Qt::white);
+        p.drawImage(r.topLeft(), FPart, QRect(QPoint(0, 0), r.size()));
     }
 }
 

@@ -14,9 +14,10 @@
 // the current picture (1:1 at the top-left corner, white beyond it) with the raster marks on
 // top; the marks never reach the picture itself.
 //
-// The displayed image is brought up to date only where the picture or the marks changed (the
-// old and the new rubber band, a completed figure), and only that part is repainted; it always
-// holds the same pixels a full redraw would give.
+// What the pad shows is composed when it is painted, only for the part being painted: there is
+// no displayed image of the pad's whole size (a large picture would need a second copy of
+// itself). Only where the picture or the marks changed (the old and the new rubber band, a
+// completed figure) is repainted; the window always shows what a full redraw would give.
 class TECDrawPad : public TECImage, public ICurStyleChange {
     Q_OBJECT
 public:
@@ -39,8 +40,9 @@ public:
     // The renderer with the document and its picture; kept for the pad's whole life.
     TPaint &Paint() { return *FPaint; }
     void SetOnPictureChange(TNotifyEvent event) { OnPictureChange = std::move(event); }
-    // What the pad shows: the picture with the raster marks, the pad's size. Printing takes it.
-    const QImage &DisplayedImage() const { return Picture(); }
+    // What the pad shows: the picture with the raster marks, the pad's size. Printing takes it;
+    // it is composed for each call.
+    QImage DisplayedImage() const;
 
     // Going to watch mode (the eye) takes a rubber band that is on the picture off it.
     void ChangeCursorStyle(TECCursorStyle style) override;
@@ -71,15 +73,18 @@ private:
     void PadResize();
     // The raster the displayed image should carry now.
     int WantedRaster() const;
-    // Brings the displayed image up to date inside changed, with the given raster (a change of
-    // raster adds the rows that carry old or new marks), and repaints that part.
+    // Repaints changed with the given raster (a change of raster adds the rows that carry old
+    // or new marks).
     void ShowChanges(QRegion changed, int raster);
     // The rows that carry marks of the given raster: node rows and the rows below them.
     QRegion RasterRows(int raster) const;
 
     std::unique_ptr<TPaint> FPaint;
-    // The raster as the displayed image has it (0: none).
+    // The raster the pad shows (0: none).
     int FShownRaster = 0;
+    // Where a repaint composes the part it paints: as large as the largest part painted so far,
+    // at most the pad's visible area.
+    QImage FPart;
     // Set while a figure is committed: the renderer switches the tool itself, and the
     // displayed image is brought up to date afterwards.
     bool FCommitting = false;

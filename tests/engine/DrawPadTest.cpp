@@ -33,7 +33,7 @@ protected:
         pad.Stare(nullptr);
     }
     bool PictureBlack(int x, int y) { return QColor(pad.Paint().CurrentPicture().pixel(x, y)) == Qt::black; }
-    bool ShownBlack(int x, int y) { return QColor(pad.Picture().pixel(x, y)) == Qt::black; }
+    bool ShownBlack(int x, int y) { return QColor(pad.DisplayedImage().pixel(x, y)) == Qt::black; }
 
     // Cursor changes nudge a fake pointer, so no stray moves reach the pad.
     ScopedDetector detector;
@@ -206,11 +206,11 @@ TEST_F(DrawPad, MovesRepaintEveryChangedPixelAndLittleElse)
         PaintRecorder recorder;
         pad.installEventFilter(&recorder);
         for (QPoint p : {QPoint(340, 250), QPoint(270, 170), QPoint(335, 180), QPoint(310, 215)}) {
-            const QImage before = pad.Picture().copy();
+            const QImage before = pad.DisplayedImage();
             recorder.painted = QRegion();
             pad.EyeMouseMove({}, p.x(), p.y());
             QCoreApplication::processEvents();
-            const QImage &after = pad.Picture();
+            const QImage after = pad.DisplayedImage();
             for (int y = 0; y < after.height(); ++y)
                 for (int x = 0; x < after.width(); ++x)
                     if (before.pixel(x, y) != after.pixel(x, y)) {

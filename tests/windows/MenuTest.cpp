@@ -487,7 +487,7 @@ TEST_F(Menu, NewAfterSaveClearsFileNameAndExitAsksFirst)
     menu.ECBNewStare(nullptr);
     EXPECT_TRUE(menu.FileName().isEmpty());
     EXPECT_TRUE(pad.Paint().Unchanged());
-    EXPECT_EQ(pad.Picture().pixel(200, 100), qRgb(255, 255, 255)) << "the pad shows the new picture";
+    EXPECT_EQ(pad.DisplayedImage().pixel(200, 100), qRgb(255, 255, 255)) << "the pad shows the new picture";
 
     DrawFigure();
     answers = {maCancel};
@@ -721,7 +721,7 @@ TEST_F(Menu, PrintSendsThePadsDisplayedImageOnlyAfterOK)
     menu.ECBPrintStare(nullptr);
     ASSERT_EQ(printed.size(), 1u);
     EXPECT_EQ(printed[0].Factor, 3.0);
-    EXPECT_EQ(printed[0].Picture, pad.Picture());
+    EXPECT_EQ(printed[0].Picture, pad.DisplayedImage());
     EXPECT_NE(printed[0].Picture, pad.Paint().CurrentPicture()) << "the raster marks are printed too";
     EXPECT_EQ(asked.size(), 2) << "the job goes on its own; nothing more is asked";
     menu.PrintFinished(QString(), QStringLiteral("Office"));
@@ -777,7 +777,7 @@ TEST_F(Menu, UndoIsEnabledExactlyWhenThereIsAStep)
     EXPECT_TRUE(menu.ECBUndo->isEnabled());
     menu.ECBUndoStare(nullptr);
     EXPECT_EQ(PixelOnFigure(), qRgb(255, 255, 255));
-    EXPECT_EQ(pad.Picture().pixel(200, 100), qRgb(255, 255, 255)) << "the pad shows the step back";
+    EXPECT_EQ(pad.DisplayedImage().pixel(200, 100), qRgb(255, 255, 255)) << "the pad shows the step back";
     menu.ECBNewStare(nullptr);
     menu.FitTo(QRect(0, 0, 1280, 1024));
     EXPECT_FALSE(menu.ECBUndo->isEnabled()) << "a new picture has no steps";
