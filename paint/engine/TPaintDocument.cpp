@@ -5,19 +5,9 @@
 #include "TKeptCopy.h"
 #include "TOptions.h"
 #include "TSaveJob.h"
+#include "TWhitePicture.h"
 
-namespace {
-
-QImage WhitePicture(QSize size)
-{
-    QImage picture(size, QImage::Format_RGB32);
-    picture.fill(0xFFFFFFFFu);
-    return picture;
-}
-
-} // namespace
-
-TPaintDocument::TPaintDocument(QSize size) : FPicture(WhitePicture(size))
+TPaintDocument::TPaintDocument(QSize size) : FPicture(TWhitePicture::Take(size))
 {
     ApplySettings();
     FSavedPosition = FHistory.Position();
@@ -84,7 +74,7 @@ QRect TPaintDocument::Redo()
 
 void TPaintDocument::NewPicture(QSize size)
 {
-    Replace(WhitePicture(size), QString(), false);
+    Replace(TWhitePicture::Make(size), QString(), false);
 }
 
 void TPaintDocument::Replace(QImage picture, const QString &fileName, bool changed)

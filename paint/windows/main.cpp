@@ -1,7 +1,8 @@
 // Start of the paint program: the dwell detector, the settings, then the windows in their
 // fixed order; the main window comes first and stays until the program ends, the others follow
-// once its first picture is on the screen. A picture kept through a crash comes back before
-// the main window is shown. A picture named on the command line (the file manager's "Open
+// once its first picture is on the screen. The first white picture is made meanwhile on a
+// thread of its own. A picture kept through a crash comes back before the main window is
+// shown. A picture named on the command line (the file manager's "Open
 // with") is opened as the menu's Open would.
 #include "ButtonLook.h"
 #include "LargeBlocks.h"
@@ -18,6 +19,8 @@
 #include "TSaveFileListForm1.h"
 #include "TSaveForm.h"
 #include "TStartNotice.h"
+#include "TPaint.h"
+#include "TWhitePicture.h"
 #include "TfrmColor.h"
 #include "TfrmMain.h"
 #include "TfrmMenu.h"
@@ -55,12 +58,15 @@ int main(int argc, char **argv)
     // Answered before anything needs a display, in the user's language.
     {
         QCoreApplication console(argc, argv);
-        TLanguage::Start(TOptions::ReadLanguage());
+        const TOptions settings(TOptions::SettingsFile());
+        TLanguage::Start(settings.Language);
         if (TCommandLine::Answer(argc, argv, QStringLiteral("dwellpaint"), QCoreApplication::translate("main", Help)))
             return 0;
         // Reading and moving the pointer needs X11 (under Wayland through XWayland).
         if (!TDisplaySession::ApplyPlatformChoice(argc, argv, "dwellpaint"))
             return 1;
+        // The first picture's fresh memory is touched meanwhile, on a thread of its own.
+        TWhitePicture::Prepare(TPaint::PictureSize(&settings));
     }
 
     // Reading the font configuration needs no application object: it starts before it.
