@@ -40,4 +40,4 @@ void BM_ButtonPaintBevelDrawnAfresh(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_ButtonPaintBevelDrawnAfresh)->Args({120, 110})->Args({460, 200})->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ButtonPaintBevelDrawnAfresh)->Args({120, 110})->Args({460, 200})->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(500);

@@ -30,4 +30,4 @@ void BM_Commit(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_Commit)->Args({800, 600})->Args({3840, 2160})->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Commit)->Args({800, 600})->Args({3840, 2160})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);

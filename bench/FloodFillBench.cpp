@@ -37,4 +37,4 @@ void BM_FloodFill(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_FloodFill)->DenseRange(0, 3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloodFill)->DenseRange(0, 3)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -37,5 +37,5 @@ void BM_FloodFillVsOpenCv(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_FloodFillVsOpenCv)->DenseRange(0, 3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloodFillVsOpenCv)->DenseRange(0, 3)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 #endif

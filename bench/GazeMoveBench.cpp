@@ -129,6 +129,6 @@ void BM_ProgressRingFrame(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_PadMoveWithGazeFilterAndRing)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PadMoveWithGazeFilterOnly)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ProgressRingFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PadMoveWithGazeFilterAndRing)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(2000);
+BENCHMARK(BM_PadMoveWithGazeFilterOnly)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(2000);
+BENCHMARK(BM_ProgressRingFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(2000);

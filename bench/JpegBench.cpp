@@ -133,6 +133,6 @@ void BM_JpegLoad(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_JpegSave)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_JpegEncode)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_JpegLoad)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JpegSave)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_JpegEncode)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_JpegLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -106,12 +106,13 @@ void BM_PadTextPreview(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_PadPointerMoveRectangle)->Apply(PadSizes)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PadPointerMoveSmallBand)->Apply(PadSizes)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PadCompleteRectangle)->Apply(PadSizes)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PadPointerMoveRectangle)->Apply(PadSizes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_PadPointerMoveSmallBand)->Apply(PadSizes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_PadCompleteRectangle)->Apply(PadSizes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 BENCHMARK(BM_PadTextPreview)
     ->Args({800, 600, 12})
     ->Args({800, 600, 72})
     ->Args({3840, 2160, 72})
     ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(300);

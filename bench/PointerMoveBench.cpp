@@ -38,4 +38,4 @@ void BM_PointerMoveRectangle(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_PointerMoveRectangle)->Args({800, 600})->Args({3840, 2160})->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PointerMoveRectangle)->Args({800, 600})->Args({3840, 2160})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);

@@ -136,5 +136,5 @@ void BM_ImportRtfPage(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_ShowRtfPage)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_ImportRtfPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowRtfPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_ImportRtfPage)->Unit(benchmark::kMillisecond)->Iterations(40);

@@ -111,4 +111,5 @@ BENCHMARK(BM_VideoPictureOnWindowThread)
     ->Args({1280, 720})
     ->Args({1920, 1080})
     ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(60);

@@ -29,7 +29,7 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool ffmpeg valgrind libx11-dev libxfixes-dev
   cups printer-driver-cups-pdf poppler-utils
-  dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
+  dbus-daemon at-spi2-core python3 python3-gi gir1.2-atspi-2.0
   dpkg-dev file lintian desktop-file-utils appstream
   openbox xfwm4 mutter kwin-x11
 )

@@ -8,7 +8,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QSize>
 #include <QTemporaryDir>
 #include <QThread>
 #include <X11/Xatom.h>
@@ -86,6 +88,27 @@ bool Painted(Display *display, Window window)
     return lit * 2 > all;
 }
 
+// The picture size of the paint program's second case.
+const QSize LargePicture(3840, 2160);
+
+// The program file at `to` as well: a hard link where the file system allows it, else a copy.
+bool SameProgramIn(const QString &from, const QString &to)
+{
+    if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    return QFile::copy(from, to);
+}
+
+bool WriteSettings(const QString &fileName, QSize picture)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray text = "[Dwellpaint]\nPicWidth=" + QByteArray::number(picture.width()) + "\nPicHeight="
+                            + QByteArray::number(picture.height()) + "\n";
+    return file.write(text) == text.size();
+}
+
 double Median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -140,9 +163,21 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    // The paint program reads its settings beside itself: a folder of its own, holding the
+    // same program and a settings file that asks for a large picture.
+    QTemporaryDir largeFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/startup-XXXXXX"));
+    const QString largeProgram = largeFolder.filePath(QStringLiteral("dwellpaint"));
+    if (!SameProgramIn(programs + QStringLiteral("/dwellpaint"), largeProgram)
+        || !WriteSettings(largeFolder.filePath(QStringLiteral("Dwellpaint.ini")), LargePicture)) {
+        std::fprintf(stderr, "cannot make the program folder with the large picture's settings\n");
+        return 1;
+    }
+
     std::vector<Case> cases = {
         {QStringLiteral("bare Qt window"), QCoreApplication::applicationDirPath() + QStringLiteral("/startup_bare"), {}, {}, {}},
         {QStringLiteral("dwellpaint"), programs + QStringLiteral("/dwellpaint"), {}, {}, {}},
+        {QStringLiteral("dwellpaint, %1 x %2 picture").arg(LargePicture.width()).arg(LargePicture.height()), largeProgram,
+         {}, {}, {}},
         {QStringLiteral("dwellguide help/englisch.txt 6.1"), programs + QStringLiteral("/dwellguide"),
          {QStringLiteral("help/englisch.txt"), QStringLiteral("6.1")}, {}, {}},
         {QStringLiteral("dwellguide (welcome page)"), programs + QStringLiteral("/dwellguide"), {}, {}, {}},
@@ -159,7 +194,7 @@ int main(int argc, char **argv)
         for (Case &c : cases) {
             QProcess process;
             process.setProcessEnvironment(env);
-            process.setWorkingDirectory(programs);
+            process.setWorkingDirectory(QFileInfo(c.program).absolutePath());
             process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
             const double start = Monotonic();
             process.start(c.program, c.arguments);

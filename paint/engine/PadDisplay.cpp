@@ -69,18 +69,17 @@ void DrawRaster(QImage &display, int raster)
     DrawRaster(display, raster, display.rect());
 }
 
-void DrawRaster(QImage &display, int raster, const QRect &area)
+namespace {
+
+// The raster marks inside area (display coordinates, already within the display) into target,
+// whose pixel (0, 0) shows the display's pixel origin.
+void MarkRaster(QImage &target, int raster, const QRect &area, QPoint origin)
 {
-    if (raster <= 0 || display.isNull() || display.depth() != 32)
-        return;
-    const QRect part = area & display.rect();
-    if (part.isEmpty())
-        return;
-    const int left = part.left(), right = part.right();
+    const int left = area.left(), right = area.right();
     // The first node whose mark (x or x + 1) can lie inside the area.
     const int firstNode = std::max(0, left - 1) / raster * raster;
-    for (int y = part.top(); y <= part.bottom(); ++y) {
-        auto *row = reinterpret_cast<std::uint32_t *>(display.scanLine(y));
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        auto *row = reinterpret_cast<std::uint32_t *>(target.scanLine(y - origin.y())) - origin.x();
         if (y % raster == 0) {
             // A node row: (x, y) and (x + 1, y).
             for (int x = firstNode; x <= right; x += raster) {
@@ -96,4 +95,40 @@ void DrawRaster(QImage &display, int raster, const QRect &area)
                     row[x] = Black;
         }
     }
+}
+
+} // namespace
+
+void DrawRaster(QImage &display, int raster, const QRect &area)
+{
+    if (raster <= 0 || display.isNull() || display.depth() != 32)
+        return;
+    const QRect part = area & display.rect();
+    if (!part.isEmpty())
+        MarkRaster(display, raster, part, QPoint(0, 0));
+}
+
+void ShowPart(const QImage &picture, int raster, const QRect &area, QImage &part)
+{
+    if (area.isEmpty() || area.left() < 0 || area.top() < 0 || part.format() != QImage::Format_RGB32
+        || part.width() < area.width() || part.height() < area.height())
+        return;
+    if (!picture.isNull() && picture.format() != QImage::Format_RGB32) {
+        ShowPart(picture.convertToFormat(QImage::Format_RGB32), raster, area, part);
+        return;
+    }
+    const QRect covered = area & picture.rect();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        auto *row = reinterpret_cast<std::uint32_t *>(part.scanLine(y - area.top()));
+        int x = 0;
+        if (!covered.isEmpty() && y >= covered.top() && y <= covered.bottom()) {
+            // The picture starts at the display's left edge: nothing white before it.
+            std::memcpy(row, reinterpret_cast<const std::uint32_t *>(picture.constScanLine(y)) + covered.left(),
+                        size_t(covered.width()) * 4);
+            x = covered.width();
+        }
+        std::fill(row + x, row + area.width(), White);
+    }
+    if (raster > 0)
+        MarkRaster(part, raster, area, area.topLeft());
 }

@@ -19,6 +19,12 @@ void ShowPicture(const QImage &picture, QImage &display);
 // The same, only inside area of display.
 void ShowPicture(const QImage &picture, QImage &display, const QRect &area);
 
+// Writes into the top-left area.size() pixels of part what a display showing picture with the
+// given raster holds inside area: the picture 1:1, white beyond it, the marks on top. Part is
+// QImage::Format_RGB32 and at least area's size; the rest of it stays as it is. Lets a repaint
+// compose just the part it shows, without a displayed image of the whole pad.
+void ShowPart(const QImage &picture, int raster, const QRect &area, QImage &part);
+
 // Sets the pixels (x, y), (x + 1, y) and (x, y + 1) to black at every raster node
 // x = 0, raster, 2 * raster, ... and y likewise, inside display. raster <= 0 draws nothing.
 void DrawRaster(QImage &display, int raster);

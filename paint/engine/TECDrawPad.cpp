@@ -42,6 +42,7 @@ TECDrawPad::TECDrawPad(QWidget *parent)
     : TECImage(parent), PaintInfo(this), FPaint(std::make_unique<TPaint>())
 {
     SetCursorStyle(ecsEye);
+    setAttribute(Qt::WA_OpaquePaintEvent);
     // A dwell draws where it rests.
     PickByPlace = true;
     FLoupeCheck.setInterval(100);
@@ -86,17 +87,10 @@ QImage TECDrawPad::DisplayedImage() const
     return display;
 }
 
-QImage TECDrawPad::ShownPart(const QRect &area)
+QImage TECDrawPad::ShownPart(const QRect &area) const
 {
     QImage part(area.size(), QImage::Format_RGB32);
-    part.fill(Qt::white);
-    QPainter p(&part);
-    p.translate(-area.topLeft());
-    const QImage &picture = FPaint->CurrentPicture();
-    const QRect covered = area & picture.rect();
-    if (!covered.isEmpty())
-        p.drawImage(covered.topLeft(), picture, covered);
-    PaintRaster(p, area);
+    ShowPart(FPaint->CurrentPicture(), FShownRaster, area, part);
     return part;
 }
 
@@ -110,9 +104,8 @@ QRegion TECDrawPad::RasterRows(int raster) const
     QRegion rows;
     if (raster <= 0)
         return rows;
-    const int w = width(), h = height();
-    for (int y = 0; y < h; y += raster)
-        rows += QRect(0, y, w, std::min(2, h - y));
+    for (int y = 0; y < height(); y += raster)
+        rows += QRect(0, y, width(), std::min(2, height() - y));
     return rows;
 }
 
@@ -398,46 +391,19 @@ void TECDrawPad::resizeEvent(QResizeEvent *event)
 
 void TECDrawPad::paintEvent(QPaintEvent *event)
 {
-    const QImage &picture = FPaint->CurrentPicture();
     QPainter p(this);
-    for (const QRect &r : event->region()) {
-        const QRect area = r & rect();
-        if (area.isEmpty())
+    for (const QRect &piece : event->region()) {
+        const QRect r = piece & rect();
+        if (r.isEmpty())
             continue;
-        const QRect covered = area & picture.rect();
-        if (!covered.isEmpty())
-            p.drawImage(covered.topLeft(), picture, covered);
-        // Beyond the picture the pad is white.
-        for (const QRect &beyond : QRegion(area) - covered)
-            p.fillRect(beyond, Qt::white);
-        PaintRaster(p, area);
-    }
-}
-
-void TECDrawPad::PaintRaster(QPainter &p, const QRect &area)
-{
-    const int raster = FShownRaster;
-    if (raster <= 0)
-        return;
-    if (FNodeRow.width() != raster) {
-        // A node row has marks at x and x + 1 of every node, the row below at x only.
-        FNodeRow = QImage(raster, 1, QImage::Format_ARGB32_Premultiplied);
-        FBelowRow = FNodeRow;
-        FNodeRow.fill(Qt::transparent);
-        FBelowRow.fill(Qt::transparent);
-        FNodeRow.setPixel(0, 0, 0xFF000000u);
-        FNodeRow.setPixel(1 % raster, 0, 0xFF000000u);
-        FBelowRow.setPixel(0, 0, 0xFF000000u);
-    }
-    // The marks repeat along the row from the pad's left edge: one strip per marked row.
-    const QBrush node(FNodeRow), below(FBelowRow);
-    p.setBrushOrigin(0, 0);
-    const int first = area.top() / raster * raster;
-    for (int y = first; y <= area.bottom(); y += raster) {
-        if (y >= area.top())
-            p.fillRect(QRect(area.left(), y, area.width(), 1), node);
-        if (y + 1 >= area.top() && y + 1 <= area.bottom())
-            p.fillRect(QRect(area.left(), y + 1, area.width(), 1), raster == 1 ? node : below);
+        if (FPart.width() < r.width() || FPart.height() < r.height())
+            FPart = QImage(std::max(FPart.width(), r.width()), std::max(FPart.height(), r.height()),
+                           QImage::Format_RGB32);
+        ShowPart(FPaint->CurrentPicture(), FShownRaster, r, FPart);
+        // Clipped to the one rectangle, the part is copied row by row; through the clip of the
+        // whole region it would be blended span by span, spread over the thread pool.
+        p.setClipRect(r);
+        p.drawImage(r.topLeft(), FPart, QRect(QPoint(0, 0), r.size()));
     }
 }
 

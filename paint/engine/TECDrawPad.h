@@ -21,12 +21,10 @@ class TPadLoupe;
 // current picture (1:1 at the top-left corner, white beyond it) with the raster marks on top;
 // the marks never reach the picture itself.
 //
-// The pad keeps no image of what it shows: a repaint draws the picture and the marks straight
-// into the window, so showing costs what is visible of the pad (the window clips it), however
-// large the picture. Only the parts where the picture or the marks changed (the old and the new
-// rubber band, a completed figure) are repainted.
-class QPainter;
-
+// What the pad shows is composed when it is painted, only for the part being painted: there is
+// no displayed image of the pad's whole size (a large picture would need a second copy of
+// itself). Only where the picture or the marks changed (the old and the new rubber band, a
+// completed figure) is repainted; the window always shows what a full redraw would give.
 class TECDrawPad : public TECImage, public ICurStyleChange {
     Q_OBJECT
 public:
@@ -53,12 +51,12 @@ public:
     // The renderer with the document and its picture; kept for the pad's whole life.
     TPaint &Paint() { return *FPaint; }
     void SetOnPictureChange(TNotifyEvent event) { OnPictureChange = std::move(event); }
-    // What the pad shows: the picture with the raster marks, the pad's size, made when asked
-    // for. Printing takes it.
+    // What the pad shows: the picture with the raster marks, the pad's size. Printing takes it;
+    // it is composed for each call.
     QImage DisplayedImage() const;
     // What the pad shows inside area (picture, white beyond it, marks), as an image of that size:
     // what the loupe magnifies.
-    QImage ShownPart(const QRect &area);
+    QImage ShownPart(const QRect &area) const;
 
     // Going to watch mode (the eye) takes a rubber band that is on the picture off it.
     void ChangeCursorStyle(TECCursorStyle style) override;
@@ -112,13 +110,11 @@ private:
     void CommitFigure();
     // The raster the displayed image should carry now.
     int WantedRaster() const;
-    // Repaints changed, showing the given raster from now on (a change of raster adds the rows
-    // that carry old or new marks).
+    // Repaints changed with the given raster (a change of raster adds the rows that carry old
+    // or new marks).
     void ShowChanges(QRegion changed, int raster);
     // The rows that carry marks of the given raster: node rows and the rows below them.
     QRegion RasterRows(int raster) const;
-    // Draws the marks of the shown raster that lie inside area.
-    void PaintRaster(QPainter &p, const QRect &area);
     // Opens, moves or holds the loupe for a look at `look` while a point is counted on the pad
     // with a drawing tool, and closes it otherwise.
     void FollowLoupe(QPoint look);
@@ -138,9 +134,9 @@ private:
     TFigureVertices FVertices;
     // The raster the pad shows (0: none).
     int FShownRaster = 0;
-    // One row of marks of the shown raster on transparent ground, for node rows and for the
-    // rows below them; made again when the raster changes.
-    QImage FNodeRow, FBelowRow;
+    // Where a repaint composes the part it paints: as large as the largest part painted so far,
+    // at most the pad's visible area.
+    QImage FPart;
     // Set while a figure is committed: the renderer switches the tool itself, and the
     // displayed image is brought up to date afterwards.
     bool FCommitting = false;

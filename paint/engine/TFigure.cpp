@@ -88,6 +88,14 @@ void SegmentSpans(QPointF a, QPointF b, double margin, const QRect &bounds, std:
     const int rowFirst = std::max(bounds.top(), int(std::floor(yLo - margin)));
     const int rowLast = std::min(bounds.bottom(), int(std::ceil(yHi + margin)));
     const double dy = b.y() - a.y();
+    if (a.x() == b.x()) {
+        // Upright (a rectangle's sides): the same interval in every row.
+        const int from = std::max(bounds.left(), int(std::floor(a.x() - margin)));
+        const int to = std::min(bounds.right(), int(std::ceil(a.x() + margin)));
+        for (int y = rowFirst; y <= rowLast && from <= to; ++y)
+            spans.push_back({y, from, to});
+        return;
+    }
     for (int y = rowFirst; y <= rowLast; ++y) {
         double x0, x1;
         if (std::abs(dy) < 1e-9) {

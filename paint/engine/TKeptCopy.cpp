@@ -119,7 +119,10 @@ void TKeptCopy::Reset(const QImage &picture, const QString &fileName, bool chang
 {
     if (!IsActive())
         return;
-    Post({TCommand::ckReset, picture.copy(), nullptr, fileName, changed, QSize()});
+    // Handed over shared: the worker makes its own copy, so the window thread does not copy
+    // the whole picture (tens of megabytes for a large one) when the program starts or a
+    // picture is new. Should the window thread paint on it first, it detaches on its own.
+    Post({TCommand::ckReset, picture, nullptr, fileName, changed, QSize()});
 }
 
 void TKeptCopy::ResetWhite(QSize size, const QString &fileName, bool changed)
@@ -194,7 +197,8 @@ void TKeptCopy::Run()
                             FMirror = QImage(c.WhiteSize, QImage::Format_RGB32);
                         FMirror.fill(0xFFFFFFFFu);
                     } else {
-                        FMirror = std::move(c.Picture);
+                        FMirror = c.Picture.copy();
+                        c.Picture = QImage();
                     }
                     break;
                 case TCommand::ckApply:

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -60,27 +61,16 @@ void TNotXorPainter::Draw(QImage &picture, const TFigure &figure, const TPen &pe
 
 void TNotXorPainter::ApplyMask(QImage &picture, std::uint32_t penXor, std::uint32_t brushXor)
 {
-    std::sort(FSpans.begin(), FSpans.end(), [](const TRowSpan &a, const TRowSpan &b) {
-        return a.Y != b.Y ? a.Y < b.Y : a.X0 < b.X0;
-    });
+    // Each mark is cleared as it is applied, so a pixel that overlapping intervals visit again
+    // is left alone: the intervals need neither sorting nor merging.
     const qsizetype picStride = picture.bytesPerLine() / 4;
     const qsizetype maskStride = FMask.bytesPerLine() / 4;
     auto *pic = reinterpret_cast<std::uint32_t *>(picture.bits());
     auto *mask = reinterpret_cast<std::uint32_t *>(FMask.bits());
-
-    size_t i = 0;
-    while (i < FSpans.size()) {
-        // Merge the overlapping intervals of one row so that no pixel is visited twice.
-        const int y = FSpans[i].Y;
-        int x0 = FSpans[i].X0, x1 = FSpans[i].X1;
-        ++i;
-        while (i < FSpans.size() && FSpans[i].Y == y && FSpans[i].X0 <= x1 + 1) {
-            x1 = std::max(x1, FSpans[i].X1);
-            ++i;
-        }
-        std::uint32_t *m = mask + y * maskStride;
-        std::uint32_t *d = pic + y * picStride;
-        for (int x = x0; x <= x1; ++x) {
+    for (const TRowSpan &span : FSpans) {
+        std::uint32_t *m = mask + span.Y * maskStride;
+        std::uint32_t *d = pic + span.Y * picStride;
+        for (int x = span.X0; x <= span.X1; ++x) {
             if (m[x]) {
                 d[x] ^= m[x] == PenMark ? penXor : brushXor;
                 m[x] = 0;

@@ -30,7 +30,12 @@ void DefaultNote(const QString &text)
 
 QSize TPaint::PictureSize()
 {
-    const int w = Options ? Options->PicWidth : 800, h = Options ? Options->PicHeight : 600;
+    return PictureSize(Options);
+}
+
+QSize TPaint::PictureSize(const TOptions *settings)
+{
+    const int w = settings ? settings->PicWidth : 800, h = settings ? settings->PicHeight : 600;
     return {std::clamp(w, 1, TPictureFile::MaxSide), std::clamp(h, 1, TPictureFile::MaxSide)};
 }
 

@@ -20,6 +20,8 @@
 #include <functional>
 #include <optional>
 
+class TOptions;
+
 // The renderer: draws the completed figures on the document's picture (TPaintDocument), which
 // keeps the history of changes, the file name and the unsaved state, and the preview
 // (TPreview) while a figure is placed; the facade the pad, the palette and the menu use.
@@ -43,6 +45,8 @@ public:
     // PicWidth x PicHeight of the settings, each side brought into 1..TPictureFile::MaxSide; the
     // size of every new picture, and the size the main window gives the pad.
     static QSize PictureSize();
+    // The same for the given settings (defaults when there are none).
+    static QSize PictureSize(const TOptions *settings);
     // PicWidth x PicHeight as the settings ask, when a side is above the limit (the program says
     // so at start); an empty size otherwise.
     static QSize PictureSizeAboveLimit();

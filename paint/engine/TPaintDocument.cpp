@@ -6,6 +6,7 @@
 #include "TOptions.h"
 #include "RowBands.h"
 #include "TSaveJob.h"
+#include "TWhitePicture.h"
 
 #include <algorithm>
 
@@ -20,16 +21,9 @@ void FillWhite(QImage &picture)
     });
 }
 
-QImage WhitePicture(QSize size)
-{
-    QImage picture(size, QImage::Format_RGB32);
-    FillWhite(picture);
-    return picture;
-}
-
 } // namespace
 
-TPaintDocument::TPaintDocument(QSize size) : FPicture(WhitePicture(size))
+TPaintDocument::TPaintDocument(QSize size) : FPicture(TWhitePicture::Take(size))
 {
     ApplySettings();
     FSavedPosition = FHistory.Position();
@@ -116,7 +110,7 @@ void TPaintDocument::NewPicture(QSize size)
     if (FPicture.size() == size && FPicture.format() == QImage::Format_RGB32 && FPicture.isDetached())
         FillWhite(FPicture);
     else
-        FPicture = WhitePicture(size);
+        FPicture = TWhitePicture::Make(size);
     Restart(QString(), false);
     if (FKeep)
         FKeep->ResetWhite(size, FFileName, Changed());

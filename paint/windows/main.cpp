@@ -1,7 +1,8 @@
 // Start of the paint program: the dwell detector, the settings, then the windows in their
 // fixed order; the main window comes first and stays until the program ends, the others follow
-// once its first picture is on the screen. A picture kept through a crash comes back before
-// the main window is shown. A picture named on the command line (the file manager's "Open
+// once its first picture is on the screen. The first white picture is made meanwhile on a
+// thread of its own. A picture kept through a crash comes back before the main window is
+// shown. A picture named on the command line (the file manager's "Open
 // with") is opened as the menu's Open would.
 #include "ButtonLook.h"
 #include "LargeBlocks.h"
@@ -19,6 +20,8 @@
 #include "TSaveForm.h"
 #include "TStartNotice.h"
 #include "TfrmCalibration.h"
+#include "TPaint.h"
+#include "TWhitePicture.h"
 #include "TfrmColor.h"
 #include "TfrmMain.h"
 #include "TfrmMenu.h"
@@ -33,6 +36,8 @@
 #include <QScreen>
 #include <QTimer>
 #include <cstdio>
+#include <functional>
+#include <future>
 
 namespace {
 
@@ -56,12 +61,15 @@ int main(int argc, char **argv)
     // Answered before anything needs a display, in the user's language.
     {
         QCoreApplication console(argc, argv);
-        TLanguage::Start(TOptions::ReadLanguage());
+        const TOptions settings(TOptions::SettingsFile());
+        TLanguage::Start(settings.Language);
         if (TCommandLine::Answer(argc, argv, QStringLiteral("dwellpaint"), QCoreApplication::translate("main", Help)))
             return 0;
         // Reading and moving the pointer needs X11 (under Wayland through XWayland).
         if (!TDisplaySession::ApplyPlatformChoice(argc, argv, "dwellpaint"))
             return 1;
+        // The first picture's fresh memory is touched meanwhile, on a thread of its own.
+        TWhitePicture::Prepare(TPaint::PictureSize(&settings));
     }
 
     // Reading the font configuration needs no application object: it starts before it.
@@ -71,9 +79,6 @@ int main(int argc, char **argv)
     ButtonLook::LimitPictureCache();
     const auto joinFonts = qScopeGuard([&fonts] { fonts.Join(); });
     QApplication::setApplicationName(QStringLiteral("Dwellpaint"));
-    QIcon icon(QStringLiteral(":/icons/dwellpaint.png"));
-    icon.addFile(QStringLiteral(":/icons/dwellpaint_48.png"));
-    QApplication::setWindowIcon(icon);
 
     ControlUnit = new TControlUnit();
     // Loads Dwellpaint.ini from the program folder and hands the dwell times to ControlUnit.
@@ -92,10 +97,12 @@ int main(int argc, char **argv)
         return 2;
     }
 
-    frmMain = new TfrmMain();
     // The picture is kept through a crash in the user's state folder; one left there by a
-    // program that ended without saving or discarding it comes back now.
-    const auto keep = std::make_shared<TKeptCopy>();
+    // program that ended without saving or discarding it comes back now. Its folder, lock and
+    // files are seen to on a thread of its own while the main window is made.
+    auto keeping = std::async(std::launch::async, [] { return std::make_shared<TKeptCopy>(); });
+    frmMain = new TfrmMain();
+    const std::shared_ptr<TKeptCopy> keep = keeping.get();
     const bool broughtBack = frmMain->KeepCopyIn(keep);
     // The palette sets its pictures' dwell cursors as it is made, and each one nudges the pointer
     // where it is: made while the user looks on, the nudges' echoes would swallow the user's
@@ -119,10 +126,17 @@ int main(int argc, char **argv)
     // The user waits for the main window's first picture: the others are made once it is on the
     // screen, and no dwell can end before they are there. With a picture to open they are made
     // at once, as it is opened through the menu window at the first turn of the event loop.
-    if (pictures.isEmpty())
-        frmMain->AfterFirstPicture = makeOtherWindows;
-    else
+    // The windows' icon (its pictures are decoded as it is made) follows the first picture too:
+    // only the window list shows it.
+    if (!pictures.isEmpty())
         makeOtherWindows();
+    frmMain->AfterFirstPicture = [otherWindows = pictures.isEmpty() ? makeOtherWindows : std::function<void()>()] {
+        QIcon icon(QStringLiteral(":/icons/dwellpaint.png"));
+        icon.addFile(QStringLiteral(":/icons/dwellpaint_48.png"));
+        QApplication::setWindowIcon(icon);
+        if (otherWindows)
+            otherWindows();
+    };
 
     // Full-screen state, so that no panel covers the strips; the screen's geometry where no
     // window manager acts on the state.

@@ -422,4 +422,40 @@ TEST_F(DrawPadDisplay, PartialUpdatesShowWhatAFullRedrawShowsAfterRandomUseOfEve
     EXPECT_GT(figures, 20);
 }
 
+// Bands too large to be repainted as one box reach the window as a region of many pieces,
+// each painted on its own: the window must show what a full redraw shows, piece by piece.
+TEST_F(DrawPadDisplay, LargeBandsReachTheWindowThroughEveryPieceOfTheirRegion)
+{
+    settings.PicWidth = 1500;
+    settings.PicHeight = 1100;
+    settings.RasterWidth = 15;
+    ScopedDetector detector;
+    TECDrawPad pad;
+    pad.resize(1500, 1100);
+    pad.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pad));
+    const TPaintTool tools[] = {ptRectangle, ptEllipse, ptLine, ptPolygon};
+    PaintRecorder recorder;
+    pad.installEventFilter(&recorder);
+    int pieces = 0;
+    for (TPaintTool tool : tools) {
+        SCOPED_TRACE(int(tool));
+        pad.PaintInfo.SetTool(tool);
+        pad.PaintInfo.Hold = true;
+        pad.EyeMouseMove({}, 30 + int(tool), 40);
+        pad.Stare(nullptr);
+        for (QPoint p : {QPoint(1450, 1050), QPoint(1300, 700), QPoint(900, 1080), QPoint(1490, 1090)}) {
+            recorder.painted = QRegion();
+            pad.EyeMouseMove({}, p.x(), p.y());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+            pieces = std::max(pieces, int(recorder.painted.rectCount()));
+            ASSERT_TRUE(pad.DisplayedImage() == FullDisplay(pad.Paint().CurrentPicture(), pad.size(), 15));
+            ASSERT_TRUE(BackingStoreImage(pad) == pad.DisplayedImage()) << "move to " << p.x() << "," << p.y();
+        }
+        pad.PaintInfo.SetTool(ptWatch);
+    }
+    pad.removeEventFilter(&recorder);
+    EXPECT_GT(pieces, 1) << "no move was repainted in pieces";
+}
+
 } // namespace

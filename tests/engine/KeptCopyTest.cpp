@@ -351,6 +351,23 @@ TEST_F(KeptCopy, TheDocumentKeepsTheCopyWhileThePictureHoldsUnsavedChanges)
     }
 }
 
+// The copy holds the picture as it was handed over, even when the program paints on its own
+// picture at once, before the copy has been taken.
+TEST_F(KeptCopy, ThePictureHandedOverIsKeptAsItWasThen)
+{
+    TKeptCopy keep(Folder());
+    const QImage handed = Noise(QSize(640, 480), 3);
+    QImage picture = handed.copy();
+    keep.Reset(picture, QStringLiteral("painted.bmp"), true);
+    picture.fill(0xFF000000u);
+    for (int y = 0; y < picture.height(); y += 7)
+        std::fill_n(reinterpret_cast<QRgb *>(picture.scanLine(y)), picture.width(), 0xFFFF00FFu);
+    keep.Flush();
+    const std::optional<TKeptCopy::TFound> copy = TKeptCopy::Read(keep.FilePath());
+    ASSERT_TRUE(copy.has_value());
+    EXPECT_TRUE(copy->Picture == handed);
+}
+
 // The picture a kept copy brings back is the one left, under the file name it had, and counts
 // as unsaved until it is saved, even when undo and redo pass its state; it has no history.
 TEST_F(KeptCopy, TheBroughtBackPictureKeepsItsFileNameAndCountsAsChanged)

@@ -109,4 +109,37 @@ TEST(PadDisplay, UpdatesOfAnAreaMatchTheWholeUpdateThereAndNothingElse)
     }
 }
 
+// A part composed on its own, as a repaint composes it, holds what the whole display holds
+// there: inside the picture, across its right and bottom edges, beyond it, on and off the
+// raster rows, for pictures narrower and wider than the display; pixels of the part beyond the
+// area's size stay as they were.
+TEST(PadDisplay, APartComposedAloneMatchesTheWholeDisplayThere)
+{
+    const QSize display(120, 80);
+    const QRect areas[] = {{0, 0, 120, 80}, {10, 10, 30, 20}, {80, 60, 40, 20}, {85, 5, 10, 70},
+                           {100, 65, 20, 15}, {15, 15, 1, 1}, {16, 16, 1, 1}, {0, 30, 120, 2}, {119, 79, 1, 1}};
+    for (QSize pictureSize : {QSize(90, 70), QSize(150, 100), QSize(120, 80)}) {
+        QImage picture(pictureSize, QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                picture.setPixel(x, y, 0xFF000000u | uint(x * 2654435761u + y * 40503u) >> 8);
+        for (int raster : {0, 1, 2, 15}) {
+            QImage whole(display, QImage::Format_RGB32);
+            ShowPicture(picture, whole);
+            DrawRaster(whole, raster);
+            for (const QRect &area : areas) {
+                SCOPED_TRACE(testing::Message() << "picture " << pictureSize.width() << "x" << pictureSize.height()
+                                                << ", raster " << raster << ", area " << area.x() << "," << area.y()
+                                                << " " << area.width() << "x" << area.height());
+                QImage part(area.width() + 3, area.height() + 2, QImage::Format_RGB32);
+                part.fill(0xFF00FF00u);
+                ShowPart(picture, raster, area, part);
+                EXPECT_TRUE(part.copy(0, 0, area.width(), area.height()) == whole.copy(area));
+                EXPECT_EQ(part.pixel(area.width() + 2, area.height() + 1), 0xFF00FF00u);
+                EXPECT_EQ(part.pixel(area.width(), 0), 0xFF00FF00u);
+            }
+        }
+    }
+}
+
 } // namespace
