@@ -1,7 +1,8 @@
 // Loading a help content file: n lines with five keywords each, from a file on disk. The
 // baseline in the same run reads the same file and cuts it into lines, the least any loader does;
 // the ratio shows what building the trees and the sorted index adds on top. Compare the median of
-// 1,000,000 lines with that of 100,000: at most 12 times.
+// 150,000 lines (some 12 MB, near the 16 MB the viewer reads of a content file) with that of
+// 15,000: at most 12 times.
 //
 // The viewer loads its file once, just after it starts, into memory the process has never used.
 // So every load here starts after the process has handed its free memory back to the system, as a
@@ -115,4 +116,4 @@ void BM_LoadHelpFile(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_LoadHelpFile)->Arg(10000)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LoadHelpFile)->Arg(1500)->Arg(15000)->Arg(150000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
