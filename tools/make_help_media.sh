@@ -230,6 +230,16 @@ gaze_at() {
   done
 }
 
+# Rests the look on $2 $3, never quite still, until the window titled $1 has come (up to 10 s).
+look_until() {
+  local i
+  for i in $(seq 250); do
+    xdotool search --onlyvisible --name "^$(title "$1")\$" >/dev/null 2>&1 && return 0
+    to "$(($2 + i % 3 - 1))" "$(($3 + i / 3 % 3 - 1))"; sleep 0.04
+  done
+  failed "the window \"$(title "$1")\" did not come after resting on $2 $3"
+}
+
 # Places at 1024 x 768, from the windows' layouts.
 TOOLS_STRIP="28 400"; MENU_STRIP="512 28"
 T_WATCH="64 45"; T_RECT="168 303"; T_TEXT="64 389"; T_POLYGON="168 389"; T_PEN="116 541"; T_EDGE="64 681"; T_FILL="168 681"
@@ -317,7 +327,8 @@ need "Number chooser" "dwelling on the line width"
 shot number_chooser "Number chooser" 640 500 30
 dwell_in "Number chooser" 467 88
 need_gone "Number chooser" "taking the line width"
-need Tools "taking the line width"
+dwell $TOOLS_STRIP
+need Tools "dwelling on the tools strip"
 dwell $T_TEXT
 need "Virtual Keyboord" "choosing text"
 shot keyboard "Virtual Keyboord" 640 500 25
@@ -381,17 +392,20 @@ stop_paint
 # dwell, and the picture is taken while the look still rests, well before the point is placed.
 settings 2800
 start_paint
-dwell $TOOLS_STRIP; dwell $T_RECT; need_gone Tools "choosing the rectangle"
+look_until Tools $TOOLS_STRIP
+to $T_RECT; need_gone Tools "choosing the rectangle"
 dwell 250 200
 gaze_at 520 400 1
-shot_now loupe 1024 768 0 0 1024
+shot_now loupe 420 380 150 180 420
 gaze_at 520 400 3
-dwell $TOOLS_STRIP; dwell $T_POLYGON; need_gone Tools "choosing the polygon"
-dwell 300 200; dwell 560 230; dwell 500 440
+# A control's dwell may start late after a point: the look rests until the window comes.
+look_until Tools $TOOLS_STRIP
+to $T_POLYGON; need_gone Tools "choosing the polygon"
+dwell 600 460; dwell 800 480; dwell 720 620
 # Near the first corner, the band meets it before the dwell ends.
-gaze_at 305 205 1
-shot_now snapping 1024 768 0 0 1024
-gaze_at 305 205 3
+gaze_at 604 464 1
+shot_now snapping 520 420 330 240 520
+gaze_at 604 464 3
 stop_paint
 settings 1000
 
