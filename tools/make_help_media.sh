@@ -425,9 +425,9 @@ stop_paint
 V_INDEX="180 105"; V_CONTENT="62 105"
 # Index rows: below the search line (41) and the scroll-up bar (49), 48 high, arrow at the right.
 # The index row of a keyword that leads to two texts: the second in English ("bitmap"), the
-# fourth in German ("beenden").
+# fifth in German ("beenden").
 V_TWO_TEXTS="337 299"
-[ "$language" = de ] && V_TWO_TEXTS="337 395"
+[ "$language" = de ] && V_TWO_TEXTS="337 443"
 (cd "$prog" && exec ./dwellguide "help/$content" 6.1) &
 guide_pids+=($!)
 need Dwellguide "starting Dwellguide"
