@@ -483,6 +483,15 @@ void TControlUnit::AwaitFreshLook(QWidget *area)
     }
 }
 
+void TControlUnit::CountAfresh(IEyeControl *control)
+{
+    const TDwellPhase phase = FState.Phase();
+    if (!control || FState.Current() != control || (phase != TDwellPhase::Counting && phase != TDwellPhase::Warning))
+        return;
+    const int id = GazeMode() ? FLook.Current().Id : FPointerLook;
+    Apply(FState.Rearm(Now(), id, false, Usable(control)));
+}
+
 void TControlUnit::Drop(IEyeControl *control)
 {
     FState.Drop(control);

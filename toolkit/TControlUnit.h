@@ -119,6 +119,9 @@ public:
     // The contents of `area` changed under the look (a list refilled): its controls wait for
     // a fresh look.
     void AwaitFreshLook(QWidget *area);
+    // What the look rests on in `control` has only now come into sight (something that lay
+    // over it went): a dwell counting there counts afresh from now.
+    void CountAfresh(IEyeControl *control);
     // Moves the pointer one pixel right and back so that the desktop shows a new cursor at
     // once; the two moves are not taken for the user's.
     void Nudge();

@@ -338,9 +338,14 @@ void TECDrawPad::FollowLoupe(QPoint look)
     QRect area = visibleRegion().boundingRect();
     if (area.isEmpty())
         area = rect();
+    const bool wasOpen = FLoupe->IsOpen();
     FLoupe->Follow(look, resting, lookId, ControlUnit ? ControlUnit->Now() : 0, area);
     if (FLoupe->IsOpen() && !FLoupeCheck.isActive())
         FLoupeCheck.start();
+    if (wasOpen && FLoupe->Geometry().ClosedUnderLook() && ControlUnit)
+        // The look rested on what the loupe covered: it has seen that part of the picture
+        // only since the loupe went, and no point lands there before a whole dwell on it.
+        ControlUnit->CountAfresh(this);
 }
 
 bool TECDrawPad::StillWherePlaced(QPoint look, bool gaze) const

@@ -14,6 +14,8 @@ void TLoupeGeometry::Close()
     FOpen = false;
     FInside = false;
     FElsewhereSince = -1;
+    FBeneathSince = -1;
+    FSeenId = -1;
     FRests.clear();
 }
 
@@ -85,29 +87,14 @@ QPoint TLoupeGeometry::Lagged(qint64 now) const
 void TLoupeGeometry::Look(QPoint look, bool resting, int lookId, qint64 now, QRect area)
 {
     FLook = look;
-    if (FOpen && FRect.contains(look) && resting && !AimsNearTheMark(look)) {
-        // The eye rests in the loupe far from the pixel it magnifies: a look at the picture
-        // beneath, not an aim at the mark (a tracker's offset keeps an aim within a degree of
-        // it). The loupe goes, so that the look sees what it looks at.
-        Close();
-        return;
-    }
     if (FOpen && FRect.contains(look)) {
-        // Held still: what the user looks at in it stays where it is. The point is taken from
-        // the whole look inside, not from its latest jitter.
-        if (!FInside || lookId != FInsideId) {
-            FInsideSum = {};
-            FInsideCount = 0;
-        }
-        FInside = true;
-        FInsideId = lookId;
-        FElsewhereSince = -1;
-        FInsideSum += look;
-        ++FInsideCount;
+        LookInsideAt(look, resting, lookId, now);
         return;
     }
     // Outside, the loupe chooses nothing, also while the eye is on its way.
     FInside = false;
+    FBeneathSince = -1;
+    FSeenId = -1;
     if (!resting)
         // A saccade: the loupe waits for where the eye comes to rest.
         return;
@@ -122,8 +109,11 @@ void TLoupeGeometry::Look(QPoint look, bool resting, int lookId, qint64 now, QRe
         return;
     }
     FElsewhereSince = -1;
-    if (!FOpen)
+    if (!FOpen) {
         FRests.clear();
+        FOpenedAt = now;
+        FClosedUnderLook = false;
+    }
     FLookId = lookId;
     FRests.push_back({now, look});
     while (!FRests.empty() && FRests.front().t < now - FollowLagMs - AnchorSpanMs)
@@ -131,10 +121,53 @@ void TLoupeGeometry::Look(QPoint look, bool resting, int lookId, qint64 now, QRe
     StandBeside(Lagged(now), area);
 }
 
-bool TLoupeGeometry::AimsNearTheMark(QPoint look) const
+void TLoupeGeometry::LookInsideAt(QPoint look, bool resting, int lookId, qint64 now)
+{
+    // Held still: what the user looks at in it stays where it is.
+    FElsewhereSince = -1;
+    if (!resting) {
+        // On the way through it: no aim yet, and no sample of the way counts for the point.
+        FInside = false;
+        FBeneathSince = -1;
+        return;
+    }
+    if (lookId != FSeenId) {
+        FSeenId = lookId;
+        FSeenAt = now;
+        FInsideSum = {};
+        FInsideCount = 0;
+    }
+    if (FInside && lookId == FInsideId) {
+        // An aim once taken stays one for the whole look; the point comes from all of it, not
+        // from its latest jitter.
+        FInsideSum += look;
+        ++FInsideCount;
+        return;
+    }
+    if (FSeenAt - FOpenedAt >= SeeMs && AimsAtTheMark(look)) {
+        FInside = true;
+        FInsideId = lookId;
+        FBeneathSince = -1;
+        FInsideSum = look;
+        FInsideCount = 1;
+        return;
+    }
+    // Landed too soon after the loupe came up to have been aimed at it, or far from its mark:
+    // a look at the picture the loupe covers. It chooses nothing; once it stays, the loupe goes,
+    // so that the look sees what it looks at.
+    FInside = false;
+    if (FBeneathSince < 0)
+        FBeneathSince = now;
+    if (now - FBeneathSince >= FollowLagMs) {
+        Close();
+        FClosedUnderLook = true;
+    }
+}
+
+bool TLoupeGeometry::AimsAtTheMark(QPoint look) const
 {
     const QPoint d = look - Shows(FAnchor);
-    const qint64 reach = qint64(FGap) * 3 / 2;
+    const qint64 reach = AimReach();
     return qint64(d.x()) * d.x() + qint64(d.y()) * d.y() <= reach * reach;
 }
 

@@ -16,8 +16,12 @@
 // of a saccade, still within the fixation, never move it before the eye lands in it. A look
 // inside holds it still: the point is the picture pixel shown under the look, so the point moves
 // at 1/zoom of the eye's movement (a loupe that followed the look inside would run away from
-// it). A new fixation outside closes it, and so does a rest inside far from the magnified
-// anchor: that is a look at the picture the loupe covers.
+// it). A new fixation outside closes it.
+//
+// A look inside is an aim into the loupe only when it rests within AimReach of the mark and
+// landed there once the user could have seen the loupe (SeeMs after it came up); the samples on
+// the way in count for nothing. Any other rest inside is a look at the picture the loupe
+// covers: it never gets the loupe's point, and once it stays the loupe goes.
 class TLoupeGeometry {
 public:
     enum class TSide { Right, Left, Below, Above };
@@ -36,6 +40,13 @@ public:
     static constexpr qint64 FollowLagMs = 100;
     // Over how long the fixation's positions are averaged for the anchor, ms.
     static constexpr qint64 AnchorSpanMs = 400;
+    // A look that lands in the loupe sooner than this after it came up was on its way before
+    // the eye could see it (a saccade takes some 200 ms to plan): no aim into it.
+    static constexpr qint64 SeeMs = 200;
+    // How far from the mark a look inside may rest and still be an aim at it: half the gap,
+    // a fixation's radius, the scatter of a look's centre that aims at one pixel. Further off
+    // it is a look at the picture beneath, which would otherwise get a point beside the anchor.
+    int AimReach() const { return FGap / 2; }
 
     // The look at `look` at time `now` (ms), resting in fixation `lookId` or moving, within
     // `area`, the part of the pad the loupe may take. Opens the loupe, moves it along, holds it
@@ -44,6 +55,9 @@ public:
     void Close();
 
     bool IsOpen() const { return FOpen; }
+    // The loupe went because the look rested in it on the picture it covered: that look saw
+    // the picture there only from then on.
+    bool ClosedUnderLook() const { return !FOpen && FClosedUnderLook; }
     // True while the look is inside the open loupe: the loupe then chooses the point.
     bool LookInside() const { return FOpen && FInside; }
     QPoint Anchor() const { return FAnchor; }
@@ -63,9 +77,11 @@ private:
     // Where the loupe would stand on `side` of `anchor`, kept within `area`; null when it does
     // not fit there with its gap.
     QRect Place(TSide side, QPoint anchor, QRect area) const;
-    // Whether a look inside lies within one and a half gaps of where the loupe shows the anchor:
-    // near enough to be an aim at it.
-    bool AimsNearTheMark(QPoint look) const;
+    // Whether a look inside lies within AimReach of where the loupe shows the anchor: near
+    // enough to be an aim at it.
+    bool AimsAtTheMark(QPoint look) const;
+    // The look rests (or passes) inside the open loupe.
+    void LookInsideAt(QPoint look, bool resting, int lookId, qint64 now);
     // Stands beside `anchor`, on the side it has while that fits; closes where none fits.
     void StandBeside(QPoint anchor, QRect area);
     // Where the fixation rested FollowLagMs ago.
@@ -81,6 +97,7 @@ private:
     int FGap;
     bool FOpen = false;
     bool FInside = false;
+    bool FClosedUnderLook = false;
     QPoint FAnchor;
     QPoint FLook;
     TSide FSide = TSide::Right;
@@ -91,6 +108,12 @@ private:
     int FInsideCount = 0;
     // Since when a fixation other than the loupe's rests outside it; -1 while none does.
     qint64 FElsewhereSince = -1;
+    // Since when a rest inside it is no aim at it; -1 while none is.
+    qint64 FBeneathSince = -1;
+    // When the loupe came up, and the look last seen resting inside with when it was first seen.
+    qint64 FOpenedAt = 0;
+    int FSeenId = -1;
+    qint64 FSeenAt = 0;
     // The fixation's recent positions, oldest first.
     std::deque<TRest> FRests;
 };

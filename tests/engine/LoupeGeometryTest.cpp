@@ -77,7 +77,8 @@ TEST(LoupeGeometry, ALookInsideChoosesThePixelShownUnderItAtOneZoomthOfTheEyesMo
         // Every shown pixel an aim may reach is chosen by a look at any part of its square,
         // corners included.
         int look = 1;
-        for (QPoint p : {anchor + QPoint(-8, -8), anchor + QPoint(8, 8), anchor, anchor + QPoint(5, -7)}) {
+        const int k = g.AimReach() / zoom / 2;
+        for (QPoint p : {anchor + QPoint(-k, -k), anchor + QPoint(k, k), anchor, anchor + QPoint(k, -k / 2)}) {
             const QPoint middle = g.Shows(p);
             for (QPoint d : {QPoint(0, 0), QPoint(-zoom / 2, -zoom / 2), QPoint(zoom - 1 - zoom / 2, zoom - 1 - zoom / 2)}) {
                 // Each a look of its own: the point comes from the whole of one look.
@@ -86,10 +87,10 @@ TEST(LoupeGeometry, ALookInsideChoosesThePixelShownUnderItAtOneZoomthOfTheEyesMo
                 EXPECT_EQ(g.Point(), p) << "look at " << (middle + d).x() << "," << (middle + d).y();
             }
         }
-        // An eye that moves by 10 pixels of the loupe moves the point by 10 / zoom.
+        // An eye that moves by 4 zoomed pixels of the loupe moves the point by 4 pixels.
         const QPoint from = g.Shows(anchor);
-        g.Look(from + QPoint(10 * zoom, -3 * zoom), true, ++look, 900, kPad);
-        EXPECT_EQ(g.Point(), anchor + QPoint(10, -3));
+        g.Look(from + QPoint(4 * zoom, -2 * zoom), true, ++look, 900, kPad);
+        EXPECT_EQ(g.Point(), anchor + QPoint(4, -2));
     }
 }
 
@@ -98,16 +99,22 @@ TEST(LoupeGeometry, HoldsStillWhileTheLookIsInsideAndClosesForAFixationElsewhere
     TLoupeGeometry g(4, 256, kGap);
     g.Look({300, 250}, true, 1, 0, kPad);
     const QRect placed = g.Rect();
-    const QPoint target(310, 245);
-    // The eye wanders over the loupe, resting and moving: the loupe and its content stay, and
-    // the point is always the pixel under the look, never one further on.
+    const QPoint target(305, 247);
+    // The eye looks about the mark in the loupe: the loupe and its content stay, and the
+    // point is always the pixel under the look, never one further on.
     qint64 t = 400;
     int id = 1;
-    for (QPoint d : {QPoint(0, 0), QPoint(30, 0), QPoint(-20, 40), QPoint(3, -3)}) {
+    for (QPoint d : {QPoint(0, 0), QPoint(12, 0), QPoint(-10, 15), QPoint(3, -3)}) {
         const QPoint look = g.Shows(target) + d;
-        g.Look(look, d.x() % 2 == 0, ++id, t += 50, kPad);
+        const bool resting = d.x() % 2 == 0;
+        g.Look(look, resting, ++id, t += 50, kPad);
         EXPECT_EQ(g.Rect(), placed);
         EXPECT_EQ(g.Anchor(), QPoint(300, 250));
+        if (!resting) {
+            // On its way the eye aims at nothing yet.
+            EXPECT_FALSE(g.LookInside());
+            continue;
+        }
         const QPoint shown = g.Shows(g.Point());
         EXPECT_LE(std::abs(shown.x() - look.x()), 2);
         EXPECT_LE(std::abs(shown.y() - look.y()), 2);
@@ -125,38 +132,76 @@ TEST(LoupeGeometry, HoldsStillWhileTheLookIsInsideAndClosesForAFixationElsewhere
     EXPECT_FALSE(g.IsOpen());
 }
 
-TEST(LoupeGeometry, ARestInsideFarFromTheMarkIsALookAtThePictureBeneath)
+TEST(LoupeGeometry, OnlyARestNearTheMarkOnceTheLoupeIsSeenIsAnAimIntoIt)
 {
-    // An aim at the magnified anchor lands within a gap of it; a look at another part of the
-    // picture, which the loupe happens to cover, lands anywhere in it.
+    // An aim at the magnified anchor lands within a fixation's radius of it, and only once the
+    // eye could see the loupe; any other rest in it is a look at the picture the loupe covers:
+    // it never gets the loupe's point (which lies beside the anchor, far from that look), and
+    // the loupe goes once it stays.
+    const int reach = TLoupeGeometry(4, 256, kGap).AimReach();
+    const qint64 seen = TLoupeGeometry::SeeMs;
     const struct {
+        const char *Name;
         QPoint FromMark;
-        bool StaysOpen;
-    } cases[] = {{{0, 0}, true}, {{kGap * 3 / 2 - 2, 0}, true}, {{-30, 40}, true}, {{kGap * 3 / 2 + 4, 0}, false}, {{90, 90}, false}};
+        qint64 LandsAt; // after the loupe came up
+        bool Aim;
+    } cases[] = {
+        {"on the mark", {0, 0}, seen, true},
+        {"just within the reach", {reach - 2, 0}, seen + 100, true},
+        {"a tracker's offset off", {-20, 25}, 800, true},
+        {"just beyond the reach", {reach + 4, 0}, 800, false},
+        {"far in the loupe", {90, 90}, 800, false},
+        {"on the mark, landing before the eye could see it", {0, 0}, seen - 20, false},
+    };
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
         TLoupeGeometry g(4, 256, kGap);
         g.Look({300, 250}, true, 1, 0, kPad);
         const QPoint look = g.Shows(g.Anchor()) + c.FromMark;
-        if (!g.Rect().contains(look))
-            continue;
-        g.Look(look, true, 2, 400, kPad);
-        EXPECT_EQ(g.IsOpen(), c.StaysOpen) << c.FromMark.x() << "," << c.FromMark.y();
-        EXPECT_EQ(g.LookInside(), c.StaysOpen);
+        ASSERT_TRUE(g.Rect().contains(look));
+        g.Look(look, true, 2, c.LandsAt, kPad);
+        EXPECT_EQ(g.LookInside(), c.Aim);
+        if (!c.Aim) {
+            EXPECT_EQ(g.Point(), QPoint(300, 250)) << "the loupe chose a point for a look at what it covers";
+        }
+        g.Look(look, true, 2, c.LandsAt + TLoupeGeometry::FollowLagMs, kPad);
+        EXPECT_EQ(g.IsOpen(), c.Aim);
+        EXPECT_EQ(g.ClosedUnderLook(), !c.Aim);
+        EXPECT_EQ(g.LookInside(), c.Aim);
     }
+}
+
+TEST(LoupeGeometry, TheWayIntoTheLoupeNeitherClosesItNorCountsForThePoint)
+{
+    // A pointer jumping into the loupe after a rest: its first sample, far from the mark, may
+    // be taken for a look of its own, the next ones are the move; then it rests on the mark.
+    TLoupeGeometry g(4, 256, kGap);
+    g.Look({300, 250}, true, 1, 0, kPad);
+    const QPoint mark = g.Shows({302, 251});
+    const QPoint entry = g.Rect().topLeft() + QPoint(3, 126);
+    ASSERT_GT(std::abs(entry.x() - mark.x()), g.AimReach());
+    g.Look(entry, true, 2, 400, kPad);
+    g.Look(entry + QPoint(60, 0), false, 2, 417, kPad);
+    EXPECT_TRUE(g.IsOpen());
+    EXPECT_FALSE(g.LookInside());
+    g.Look(mark, true, 3, 450, kPad);
+    g.Look(mark, true, 3, 450 + TLoupeGeometry::FollowLagMs, kPad);
+    ASSERT_TRUE(g.LookInside());
+    EXPECT_EQ(g.Point(), QPoint(302, 251));
 }
 
 TEST(LoupeGeometry, ThePointInsideIsTheMeanOfTheWholeLookNotItsLatestJitter)
 {
     TLoupeGeometry g(4, 256, kGap);
     g.Look({300, 250}, true, 1, 0, kPad);
-    const QPoint aim = g.Shows({310, 245});
+    const QPoint aim = g.Shows({305, 247});
     // Jitter of ±6 loupe pixels around the aim: every single sample lies a pixel or more off.
     const QPoint jitter[] = {{6, 6}, {-6, -6}, {6, -6}, {-6, 6}};
     qint64 t = 400;
     for (int i = 0; i < 20; ++i) {
         g.Look(aim + jitter[i % 4], true, 2, t += 16, kPad);
         if (i % 4 == 3) {
-            EXPECT_EQ(g.Point(), QPoint(310, 245)) << "after " << i + 1 << " samples";
+            EXPECT_EQ(g.Point(), QPoint(305, 247)) << "after " << i + 1 << " samples";
         }
     }
 }
