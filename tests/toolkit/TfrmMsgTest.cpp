@@ -1,10 +1,13 @@
+#include "ActivateWindow.h"
 #include "FakeHelpViewer.h"
 #include "NoPressPause.h"
 #include "TECButton.h"
+#include "RunModal.h"
 #include "TfrmMsg.h"
 #include "TestScreens.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QScreen>
 #include <QTest>
@@ -271,3 +274,33 @@ TEST(TfrmMsg, ActivatesThePreviousWindowAgainWhenItCloses)
     QTest::qWait(200);
     EXPECT_EQ(QApplication::activeWindow(), &main);
 }
+
+namespace {
+
+// A box shown before its window had the focus (a busy desktop at start) gives the focus to its
+// window when it closes, as one shown over the active window gives it back.
+TEST(RunModalFocus, TheBoxsWindowHasTheFocusAfterTheBoxClosesWhetherItHadItBeforeOrNot)
+{
+    for (const bool activeBefore : {true, false}) {
+        SCOPED_TRACE(activeBefore ? "window active before" : "no window active before");
+        QWidget owner;
+        owner.setGeometry(0, 0, 400, 300);
+        owner.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+        if (activeBefore) {
+            ASSERT_TRUE(ActivateWindow(owner));
+        } else {
+            DeactivateAllWindows();
+        }
+        QDialog box(&owner);
+        QTimer::singleShot(0, &box, [&box] {
+            // The box took the focus as a window manager gives it to a new window.
+            ActivateWindow(box);
+            box.accept();
+        });
+        RunModal(box);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &owner; }, 2000));
+    }
+}
+
+} // namespace
