@@ -1,8 +1,9 @@
 #include "TPrintThread.h"
 
+#include "TCupsLibrary.h"
+
 #include <QDateTime>
 #include <QTimer>
-#include <cups/cups.h>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -33,11 +34,15 @@ bool TPrintThread::Start(TWork work)
         return false;
     auto job = std::make_shared<TJob>();
     // The library keeps its server per thread: the print thread asks the one this thread would.
-    const std::string server = cupsServer();
-    const int port = ippPort();
-    std::thread([job, work = std::move(work), server, port] {
-        cupsSetServer(server.c_str());
-        ippSetPort(port);
+    // Without the library the work's own print fails and says so.
+    const TCupsLibrary *cups = TCupsLibrary::Get();
+    const std::string server = cups ? cups->Server() : std::string();
+    const int port = cups ? cups->Port() : 0;
+    std::thread([job, work = std::move(work), cups, server, port] {
+        if (cups) {
+            cups->SetServer(server.c_str());
+            cups->SetPort(port);
+        }
         QString printer;
         const QString error = work(job->Abandoned, printer);
         const std::lock_guard<std::mutex> lock(job->Lock);

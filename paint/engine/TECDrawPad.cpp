@@ -397,6 +397,10 @@ void TECDrawPad::resizeEvent(QResizeEvent *event)
 void TECDrawPad::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
+    // Until the first picture is used it is white, as the pad is where it has no picture: the
+    // window's first paint does not wait for the picture's memory.
+    static const QImage None;
+    const QImage &picture = FPaint->Document().PictureArrived() ? FPaint->CurrentPicture() : None;
     for (const QRect &piece : event->region()) {
         const QRect r = piece & rect();
         if (r.isEmpty())
@@ -404,7 +408,7 @@ void TECDrawPad::paintEvent(QPaintEvent *event)
         if (FPart.width() < r.width() || FPart.height() < r.height())
             FPart = QImage(std::max(FPart.width(), r.width()), std::max(FPart.height(), r.height()),
                            QImage::Format_RGB32);
-        ShowPart(FPaint->CurrentPicture(), FShownRaster, r, FPart);
+        ShowPart(picture, FShownRaster, r, FPart);
         // Clipped to the one rectangle, the part is copied row by row; through the clip of the
         // whole region it would be blended span by span, spread over the thread pool.
         p.setClipRect(r);

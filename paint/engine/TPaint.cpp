@@ -47,7 +47,7 @@ QSize TPaint::PictureSizeAboveLimit()
 
 TPaint::TPaint() : ShowNote(DefaultNote), FDocument(std::make_unique<TPaintDocument>(PictureSize()))
 {
-    FCleanKey = CurrentPicture().cacheKey();
+    // The first picture, still to come, is clean as it comes (TWriteGuard).
 }
 
 TPaint::~TPaint() = default;
@@ -412,6 +412,8 @@ void TPaint::Clip(QPainter &p) const
 
 TPaint::TWriteGuard::TWriteGuard(TPaint &paint) : FPaint(paint)
 {
+    if (paint.FCleanKey == 0)
+        paint.FCleanKey = paint.FDocument->ArrivedKey();
     // Written from outside since: the history's steps no longer fit the picture.
     if (paint.CurrentPicture().cacheKey() != paint.FCleanKey) {
         TPaintDocument &d = *paint.FDocument;

@@ -145,7 +145,8 @@ private:
     QRect FClip;
     // The current picture's cache key after this class last wrote to it. Anyone may write to
     // CurrentPicture() (or draw with Render) between calls; the key then differs, and the
-    // history, which no longer fits the picture, starts anew from it.
+    // history, which no longer fits the picture, starts anew from it. 0 until the first write:
+    // the first picture is clean as it came.
     qint64 FCleanKey = 0;
     // Spans a public operation that writes to the current picture: notes writes made since the
     // last one on entry, and takes the picture as clean on exit.

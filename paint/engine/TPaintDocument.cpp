@@ -23,13 +23,28 @@ void FillWhite(QImage &picture)
 
 } // namespace
 
-TPaintDocument::TPaintDocument(QSize size) : FPicture(TWhitePicture::Take(size))
+TPaintDocument::TPaintDocument(QSize size) : FComingSize(size)
 {
     ApplySettings();
     FSavedPosition = FHistory.Position();
 }
 
 TPaintDocument::~TPaintDocument() = default;
+
+void TPaintDocument::Arrive() const
+{
+    if (FComingSize.isEmpty())
+        return;
+    FPicture = TWhitePicture::Take(FComingSize);
+    FComingSize = QSize();
+    FArrivedKey = FPicture.cacheKey();
+}
+
+void TPaintDocument::PrepareComingPicture()
+{
+    if (!FComingSize.isEmpty())
+        TWhitePicture::Prepare(FComingSize);
+}
 
 void TPaintDocument::ApplySettings()
 {
@@ -40,13 +55,13 @@ void TPaintDocument::ApplySettings()
 
 void TPaintDocument::BeginChange(QRect area)
 {
-    FChangeArea = area & FPicture.rect();
-    FBefore = FPicture.copy(FChangeArea);
+    FChangeArea = area & Picture().rect();
+    FBefore = Picture().copy(FChangeArea);
 }
 
 QRect TPaintDocument::EndChange()
 {
-    auto delta = std::make_shared<TPixelDelta>(TPixelDelta::Between(FBefore, FPicture, FChangeArea));
+    auto delta = std::make_shared<TPixelDelta>(TPixelDelta::Between(FBefore, Picture(), FChangeArea));
     FBefore = QImage();
     FChangeArea = QRect();
     if (delta->IsEmpty())
@@ -59,7 +74,7 @@ QRect TPaintDocument::EndChange()
 
 QRect TPaintDocument::Change(QRect area, const std::function<void(const QRect &band)> &draw)
 {
-    return Push(std::make_shared<TPixelDelta>(TPixelDelta::Drawn(FPicture, area, draw)));
+    return Push(std::make_shared<TPixelDelta>(TPixelDelta::Drawn(Picture(), area, draw)));
 }
 
 QRect TPaintDocument::Push(std::shared_ptr<TPixelDelta> delta)
@@ -75,7 +90,7 @@ QRect TPaintDocument::Push(std::shared_ptr<TPixelDelta> delta)
 QRect TPaintDocument::FillChange(QRect box, const std::vector<std::uint64_t> &mask, QRgb from, QRgb to)
 {
     auto delta = std::make_shared<TPixelDelta>(
-        TPixelDelta::FromMask(box & FPicture.rect(), mask, FillMaskWords(FPicture.width()), from ^ to));
+        TPixelDelta::FromMask(box & Picture().rect(), mask, FillMaskWords(Picture().width()), from ^ to));
     if (delta->IsEmpty())
         return QRect();
     ApplySettings();
@@ -87,7 +102,7 @@ QRect TPaintDocument::FillChange(QRect box, const std::vector<std::uint64_t> &ma
 QRect TPaintDocument::Undo()
 {
     ApplySettings();
-    const THistory::TStep step = FHistory.Undo(FPicture);
+    const THistory::TStep step = FHistory.Undo(Picture());
     if (!step)
         return QRect();
     Keep(step);
@@ -96,7 +111,7 @@ QRect TPaintDocument::Undo()
 
 QRect TPaintDocument::Redo()
 {
-    const THistory::TStep step = FHistory.Redo(FPicture);
+    const THistory::TStep step = FHistory.Redo(Picture());
     if (!step)
         return QRect();
     Keep(step);
@@ -105,6 +120,7 @@ QRect TPaintDocument::Redo()
 
 void TPaintDocument::NewPicture(QSize size)
 {
+    Arrive();
     // The picture's own buffer is reused when it has the size and nobody shares it: fresh
     // memory costs a page fault every 4 KB, for a large picture many times the white fill.
     if (FPicture.size() == size && FPicture.format() == QImage::Format_RGB32 && FPicture.isDetached())
@@ -118,6 +134,11 @@ void TPaintDocument::NewPicture(QSize size)
 
 void TPaintDocument::Replace(QImage picture, const QString &fileName, bool changed)
 {
+    if (!FComingSize.isEmpty()) {
+        // Not wanted any more: one being made on its thread is let go of, not kept for good.
+        FComingSize = QSize();
+        TWhitePicture::Discard();
+    }
     FPicture = picture.format() == QImage::Format_RGB32 ? std::move(picture)
                                                          : picture.convertToFormat(QImage::Format_RGB32);
     Restart(fileName, changed);
@@ -137,7 +158,7 @@ void TPaintDocument::Restart(const QString &fileName, bool changed)
 
 void TPaintDocument::Save(const QString &fileName)
 {
-    Save(fileName, FPicture);
+    Save(fileName, Picture());
 }
 
 void TPaintDocument::Save(const QString &fileName, const QImage &picture)
@@ -175,7 +196,10 @@ bool TPaintDocument::Changed() const
 void TPaintDocument::KeepCopyIn(std::shared_ptr<TKeptCopy> keep)
 {
     FKeep = std::move(keep);
-    if (FKeep)
+    // A picture still to come is white: the kept copy makes its own white one.
+    if (FKeep && !PictureArrived())
+        FKeep->ResetWhite(FComingSize, FFileName, Changed());
+    else if (FKeep)
         FKeep->Reset(FPicture, FFileName, Changed());
 }
 

@@ -16,13 +16,35 @@ class TKeptCopy;
 // A change is made between BeginChange and EndChange: the first copies the pixels of the area
 // the change can reach, the second keeps what the change did there as one step of the history
 // and hands it to the kept copy. Pictures are QImage::Format_RGB32.
+//
+// The first, white picture comes when it is first used: a large one is tens of megabytes of
+// fresh memory, which a window on its way to the screen need not wait for (it shows white
+// where there is no picture). Everything that reads or changes the pixels waits for it.
 class TPaintDocument {
 public:
     explicit TPaintDocument(QSize size);
     ~TPaintDocument();
 
-    QImage &Picture() { return FPicture; }
-    const QImage &Picture() const { return FPicture; }
+    QImage &Picture()
+    {
+        Arrive();
+        return FPicture;
+    }
+    const QImage &Picture() const
+    {
+        Arrive();
+        return FPicture;
+    }
+    // False while the first picture has not been used yet: it is white, of the size given.
+    bool PictureArrived() const { return FComingSize.isEmpty(); }
+    // The first picture's cache key as it came (waiting for it); 0 for an empty one.
+    qint64 ArrivedKey() const
+    {
+        Arrive();
+        return FArrivedKey;
+    }
+    // Starts making that picture on a thread of its own (TWhitePicture), for a first use later.
+    void PrepareComingPicture();
 
     // Before a change that can reach area (clipped to the picture).
     void BeginChange(QRect area);
@@ -87,7 +109,13 @@ private:
     // Keeps a change as the history's next step; where it changed the picture.
     QRect Push(std::shared_ptr<TPixelDelta> delta);
 
-    QImage FPicture;
+    // Takes the first picture, made now unless it was prepared.
+    void Arrive() const;
+
+    // Made on first use, from the const accessors too.
+    mutable QImage FPicture;
+    mutable QSize FComingSize;
+    mutable qint64 FArrivedKey = 0;
     THistory FHistory;
     QString FFileName;
     // The history's position when the picture was last the file's (or new).

@@ -36,6 +36,13 @@ QImage TWhitePicture::Take(QSize size)
     return Make(size);
 }
 
+void TWhitePicture::Discard()
+{
+    const std::lock_guard<std::mutex> hold(PreparedLock);
+    if (Prepared.valid())
+        Prepared.get();
+}
+
 QImage TWhitePicture::Make(QSize size)
 {
     QImage picture(size, QImage::Format_RGB32);

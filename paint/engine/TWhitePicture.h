@@ -14,6 +14,8 @@ public:
     // A white QImage::Format_RGB32 picture of size: the prepared one when it has that size
     // (waiting for it if need be; it is handed out once), else a new one.
     static QImage Take(QSize size);
+    // Lets go of the prepared picture, waiting for it if need be, so that none is kept unused.
+    static void Discard();
     // A new white picture of size, made at once.
     static QImage Make(QSize size);
 };

@@ -1,10 +1,11 @@
 #include "TPrintJob.h"
 
+#include "TCupsLibrary.h"
+
 #include <QCoreApplication>
 #include <QPainter>
 #include <QPrinter>
 #include <cmath>
-#include <cups/cups.h>
 
 namespace {
 
@@ -60,10 +61,10 @@ QString PrintOnDefaultPrinter(const QImage &picture, double factor, const std::f
     painter.drawImage(TPrintJob::PrintRect(picture.size(), factor, printer.width()), picture);
     // Qt hands the document to the print server here and does not say whether it was taken.
     const bool ended = painter.end();
-    const ipp_status_t status = cupsLastError();
+    const ipp_status_t status = TCupsLibrary::LastStatus();
     if (!ended || status > IPP_STATUS_OK_EVENTS_COMPLETE)
         return QCoreApplication::translate("TPrintJob", "The printer \"%1\" rejected the picture: %2")
-            .arg(name, QString::fromUtf8(cupsLastErrorString()));
+            .arg(name, TCupsLibrary::LastStatusText());
     return {};
 }
 

@@ -1,7 +1,7 @@
 // Start of the paint program: the dwell detector, the settings, then the windows in their
 // fixed order; the main window comes first and stays until the program ends, the others follow
-// once its first picture is on the screen. The first white picture is made meanwhile on a
-// thread of its own. A picture kept through a crash comes back before the main window is
+// once its first picture is on the screen, as is the first white picture (on a thread of its
+// own; the pad shows white until then). A picture kept through a crash comes back before the main window is
 // shown. A picture named on the command line (the file manager's "Open
 // with") is opened as the menu's Open would.
 #include "ButtonLook.h"
@@ -20,8 +20,7 @@
 #include "TSaveForm.h"
 #include "TStartNotice.h"
 #include "TfrmCalibration.h"
-#include "TPaint.h"
-#include "TWhitePicture.h"
+#include "TECDrawPad.h"
 #include "TfrmColor.h"
 #include "TfrmMain.h"
 #include "TfrmMenu.h"
@@ -68,8 +67,6 @@ int main(int argc, char **argv)
         // Reading and moving the pointer needs X11 (under Wayland through XWayland).
         if (!TDisplaySession::ApplyPlatformChoice(argc, argv, "dwellpaint"))
             return 1;
-        // The first picture's fresh memory is touched meanwhile, on a thread of its own.
-        TWhitePicture::Prepare(TPaint::PictureSize(&settings));
     }
 
     // Reading the font configuration needs no application object: it starts before it.
@@ -131,6 +128,9 @@ int main(int argc, char **argv)
     if (!pictures.isEmpty())
         makeOtherWindows();
     frmMain->AfterFirstPicture = [otherWindows = pictures.isEmpty() ? makeOtherWindows : std::function<void()>()] {
+        // The pad shows white until its first picture is used; that picture's fresh memory is
+        // touched now, on a thread of its own, no longer competing with the window's start.
+        frmMain->ECDrawPad->Paint().Document().PrepareComingPicture();
         QIcon icon(QStringLiteral(":/icons/dwellpaint.png"));
         icon.addFile(QStringLiteral(":/icons/dwellpaint_48.png"));
         QApplication::setWindowIcon(icon);

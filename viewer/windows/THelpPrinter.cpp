@@ -1,12 +1,12 @@
 #include "THelpPrinter.h"
 
+#include "TCupsLibrary.h"
 #include "TPrintServer.h"
 
 #include <QCoreApplication>
 #include <QPrinter>
 #include <QTextDocument>
 #include <QThread>
-#include <cups/cups.h>
 
 namespace {
 
@@ -17,7 +17,7 @@ QString NoAnswerText()
 
 QString CupsError()
 {
-    return QString::fromUtf8(cupsLastErrorString());
+    return TCupsLibrary::LastStatusText();
 }
 
 // What stands between the user and a printed page, from the server's first answer; empty when
@@ -68,7 +68,7 @@ QString PrintOnDefaultPrinter(QTextDocument &doc, const QString &jobTitle, const
     printer.setDocName(jobTitle);
     printer.setFullPage(true);
     doc.print(&printer);
-    if (printer.printerState() == QPrinter::Error || cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
+    if (printer.printerState() == QPrinter::Error || TCupsLibrary::LastStatus() > IPP_STATUS_OK_EVENTS_COMPLETE)
         return QCoreApplication::translate("THelpPrinter", "The page could not be printed: the printer \"%1\" refused the job (%2).")
             .arg(name, CupsError());
     return {};
