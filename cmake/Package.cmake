@@ -24,7 +24,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, fonts-comic-neue")
+# The print server's client library is loaded when the programs first print, so the library
+# scan does not see it (Debian 13's libcups2t64 provides libcups2).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, fonts-comic-neue, libcups2")
 # The control file's description: CPack puts the summary first and indents the rest.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Dwellpaint is a paint program for people who work a computer with their
 eyes: an eye tracker, or any pointer that cannot click, moves the mouse

@@ -155,7 +155,7 @@ case "$what" in
     done
 
     depends=$(dpkg-deb -f "$deb" Depends)
-    for package in fonts-liberation2 fonts-comic-neue libqt6widgets6 libqt6multimedia6 libqt6printsupport6 libjpeg62-turbo libavcodec; do
+    for package in fonts-liberation2 fonts-comic-neue libqt6widgets6 libqt6multimedia6 libqt6printsupport6 libjpeg62-turbo libavcodec libcups2; do
       [[ $depends == *"$package"* ]] || fail "Depends lacks $package: $depends"
     done
     ;;
