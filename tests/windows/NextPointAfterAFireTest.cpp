@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -20,6 +21,9 @@ struct TCase {
     bool Recorded;     // recorded human fixations on both points, else gaze-like jitter
     QPoint Correction; // corrections on the first point there and back, none when null
 };
+
+// Failures name the case, not its bytes.
+void PrintTo(const TCase &c, std::ostream *os) { *os << c.Name; }
 
 class NextPoint : public ::testing::TestWithParam<TCase> {};
 
@@ -85,7 +89,7 @@ TEST_P(NextPoint, WaitsAWholeDwellFromTheLandingAndLiesOnTheNewRestOnly)
     std::printf("%s: next point %lld ms after landing, %.1f px from the new rest\n", c.Name, (long long)after,
                 std::hypot(off.x(), off.y()));
     EXPECT_GE(after, kDwellMs) << "the next point came before a whole dwell on it";
-    EXPECT_LE(std::hypot(off.x(), off.y()), 4.0) << "the point holds samples of the rest before";
+    EXPECT_LE(std::hypot(off.x(), off.y()), 2.0) << "the point holds samples of the rest before";
 }
 
 const TCase kCases[] = {
