@@ -518,6 +518,9 @@ void TControlUnit::Press(IEyeControl *control)
 void TControlUnit::FireAndRearm(IEyeControl *fired)
 {
     qCDebug(lcDwell) << "fire" << Describe(fired);
+    // Marked before the handler runs: looks during a window it shows are looks of their own.
+    if (GazeMode())
+        FLook.EndLook();
     Changed();
     SyncTimers();
     FFiring.PressTime = PressTime;

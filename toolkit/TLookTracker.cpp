@@ -24,6 +24,7 @@ void TLookTracker::Clear()
     FCluster.clear();
     FOut = false;
     FLeftWhileStreaming = false;
+    FEnded = false;
     FLastRaw = QPoint(-1000000, -1000000);
     FOnEdge = false;
     FLastMs = -1000000;
@@ -86,8 +87,11 @@ void TLookTracker::Begin(std::deque<TPoint> cluster, bool mayBeSameLook)
     // chains into one long look.
     // A correction follows a landing soon; a fixation that rested longer and moves on is
     // reading or looking about, and its next one a new look.
-    const bool sameLook = mayBeSameLook && !FWindow.empty() && Distance(mean, FAnchor) <= SameLookRadii * Radius &&
-                          FLeftAfterMs <= CorrectionWithinMs;
+    // Once a control fired on the look, the eye that moves on looks at something new, which
+    // must wait a whole dwell of its own.
+    const bool sameLook = mayBeSameLook && !FEnded && !FWindow.empty() &&
+                          Distance(mean, FAnchor) <= SameLookRadii * Radius && FLeftAfterMs <= CorrectionWithinMs;
+    FEnded = false;
     if (!sameLook) {
         ++FLook.Id;
         FAnchor = mean;

@@ -40,7 +40,8 @@ struct TLook {
 // a real fixation is followed and never ends it. A sample beyond the radius begins a move;
 // the next fixation begins where a new cluster of samples forms. One that forms within two
 // radii of where the look began is the same look (a micro-saccade, a correction): it keeps
-// its number.
+// its number. After a control fired on the look, no later fixation joins it: the next one
+// is a new look however near.
 //
 // An eye tracker's pointer stops when the tracker loses the eye; just before a blink its last
 // samples often dive hundreds of pixels. Samples that leave a fixation and then stop are no
@@ -106,6 +107,10 @@ public:
     qint64 LastSampleMs() const { return FLastMs; }
     // Forgets everything: the next sample begins afresh.
     void Clear();
+    // The look has done what it was for (a control fired on it): the next fixation that forms
+    // elsewhere is a look of its own, however near and soon, and counts from its own landing.
+    // The fixation going on keeps its number while the eye stays in it (a blink included).
+    void EndLook() { FEnded = true; }
 
     // The smoothing filter the look follows while it moves.
     TGazeFilter Filter;
@@ -156,6 +161,8 @@ private:
     bool FRestBegun = false;
     // The eye left a fixation that had only begun after a rest: the next is a look of its own.
     bool FProvisional = false;
+    // A control fired on the look: no later fixation joins it.
+    bool FEnded = false;
     QPoint FLastRaw{-1000000, -1000000};
     // Where a still pointer last came to rest.
     QPoint FLastRest{-1000000, -1000000};

@@ -127,6 +127,8 @@ const std::vector<TCase> kCases = {
     {"a pointer outside the control asks again a phase later", {LookAt(0, &A, 1, 0), Tick(1000, false)}, TDwellPhase::Counting, 2000},
     {"a dropped control is forgotten", {LookAt(0, &A, 1, 0), Drop(500)}, TDwellPhase::Idle, -1},
     {"after a fire the control counts again from then", {LookAt(0, &A, 1, 0), Tick(1000), Tick(1200), Rearm(1300, 1)}, TDwellPhase::Counting, 2300, 1},
+    {"after a fire a new look elsewhere on the control counts a whole dwell from its onset", {LookAt(0, &A, 1, 0), Tick(1000), Tick(1200), Rearm(1200, 1), Away(1400, 1380, 1), LookAt(1470, &A, 2, 1440, QPointF(90, 50))}, TDwellPhase::Counting, 2440, 1},
+    {"after a fire the same look back from a blink goes on from the fire", {LookAt(0, &A, 1, 0), Tick(1000), Tick(1200), Rearm(1200, 1), Away(1400, 1380, 1), LookAt(1550, &A, 1, 0)}, TDwellPhase::Counting, 2200, 1},
 };
 
 class DwellState : public ::testing::TestWithParam<TCase> {};
