@@ -93,16 +93,16 @@ TEST_P(NextPoint, WaitsAWholeDwellFromTheLandingAndLiesOnTheNewRestOnly)
 }
 
 const TCase kCases[] = {
-    {"60 px, right after the fire", QPoint(60, 0), 100, false},
-    {"60 px, a while after the fire", QPoint(0, 60), 400, false},
-    {"200 px, right after the fire", QPoint(200, 0), 100, false},
-    {"200 px, a while after the fire", QPoint(-140, 140), 400, false},
+    {"60 px, right after the fire", QPoint(60, 0), 100, false, {}},
+    {"60 px, a while after the fire", QPoint(0, 60), 400, false, {}},
+    {"200 px, right after the fire", QPoint(200, 0), 100, false, {}},
+    {"200 px, a while after the fire", QPoint(-140, 140), 400, false, {}},
     {"60 px after corrections", QPoint(-60, 0), 100, false, QPoint(45, 0)},
     {"60 px a while after corrections", QPoint(0, 60), 400, false, QPoint(45, 0)},
     {"200 px after corrections", QPoint(0, 200), 100, false, QPoint(45, 0)},
-    {"60 px, recorded rests, right after the fire", QPoint(42, 42), 100, true},
-    {"60 px, recorded rests, a while after the fire", QPoint(-60, 0), 400, true},
-    {"200 px, recorded rests, right after the fire", QPoint(0, -200), 100, true},
+    {"60 px, recorded rests, right after the fire", QPoint(42, 42), 100, true, {}},
+    {"60 px, recorded rests, a while after the fire", QPoint(-60, 0), 400, true, {}},
+    {"200 px, recorded rests, right after the fire", QPoint(0, -200), 100, true, {}},
     {"60 px, recorded rests, after corrections", QPoint(-60, 0), 100, true, QPoint(45, 0)},
     {"200 px, recorded rests, after corrections", QPoint(200, 0), 100, true, QPoint(45, 0)},
 };
