@@ -4,6 +4,7 @@
 #include "TControlUnit.h"
 #include "TOptions.h"
 #include "TPadLoupe.h"
+#include "TToolTable.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -22,18 +23,8 @@ constexpr double LoupeOpensAt = 0.3;
 // The tools whose points snap: those that draw figures through placed points.
 bool MeetsPoints(TPaintTool tool)
 {
-    switch (tool) {
-    case ptCircle:
-    case ptEllipse:
-    case ptSquare:
-    case ptRectangle:
-    case ptPolygon:
-    case ptLine:
-    case ptPolyline:
-        return true;
-    default:
-        return false;
-    }
+    const TToolEntry *entry = FindTool(tool);
+    return entry && entry->Figure;
 }
 
 } // namespace

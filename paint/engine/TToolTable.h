@@ -7,7 +7,7 @@
 
 // The one table of the tools: what the status line calls each, its caption and glyph in the
 // tools palette, the pointer it gives the pad, how many points complete its figure and the
-// help topic that explains it. The paint state, the renderer's status line and the palette
+// help topic that explains it, and whether it draws a figure. The paint state, the renderer's status line and the palette
 // all read it, so a tool is added in one place.
 struct TToolEntry {
     TPaintTool Tool;
@@ -23,6 +23,9 @@ struct TToolEntry {
     TECCursorStyle Cursor;
     int Needed;
     const char *HelpTopic;
+    // Draws a figure through the points it places (not a pixel's own tool such as the eraser,
+    // fill, text or the pipettes): its points meet other points.
+    bool Figure;
 };
 
 // Every tool, in the order of TPaintTool.
