@@ -64,12 +64,7 @@ QRect TPaintDocument::EndChange()
     auto delta = std::make_shared<TPixelDelta>(TPixelDelta::Between(FBefore, Picture(), FChangeArea));
     FBefore = QImage();
     FChangeArea = QRect();
-    if (delta->IsEmpty())
-        return QRect();
-    ApplySettings();
-    FHistory.Push(delta);
-    Keep(delta);
-    return delta->Area();
+    return Push(std::move(delta));
 }
 
 QRect TPaintDocument::Change(QRect area, const std::function<void(const QRect &band)> &draw)
