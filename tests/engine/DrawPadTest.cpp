@@ -459,3 +459,28 @@ TEST_F(DrawPadDisplay, LargeBandsReachTheWindowThroughEveryPieceOfTheirRegion)
 }
 
 } // namespace
+
+// A whole repaint of a large pad is composed in strips of rows: the window shows every row of
+// the picture and the marks, at the strips' seams too.
+TEST_F(DrawPadDisplay, AWholeRepaintOfALargePadShowsWhatAFullRedrawShows)
+{
+    settings.PicWidth = 1500;
+    settings.PicHeight = 1100;
+    settings.RasterWidth = 15;
+    ScopedDetector detector;
+    TECDrawPad pad;
+    pad.resize(1600, 1100);
+    pad.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pad));
+    QImage &picture = pad.Paint().CurrentPicture();
+    std::mt19937 random(3);
+    for (int y = 0; y < picture.height(); ++y) {
+        auto *row = reinterpret_cast<QRgb *>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            row[x] = 0xFF000000u | (random() & 0xFFFFFFu);
+    }
+    pad.PaintInfo.SetTool(ptRectangle);
+    pad.EyeMouseMove({}, 700, 500);
+    pad.repaint();
+    EXPECT_TRUE(BackingStoreImage(pad) == FullDisplay(pad.Paint().CurrentPicture(), pad.size(), 15));
+}
