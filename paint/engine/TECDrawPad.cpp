@@ -16,8 +16,6 @@ namespace {
 
 // Pixels a repaint may cover beyond what changed, to keep its clip a single rectangle.
 constexpr qint64 MaxPlainRepaint = 512 * 1024;
-// The most pixels a repaint composes at once (4 MB of part buffer).
-constexpr qint64 MaxPartPixels = 1024 * 1024;
 // How far a dwell on the pad has come when the loupe opens: past the fixations of a look
 // around the picture (200 to 300 ms), with time left to look into it before the point is placed.
 constexpr double LoupeOpensAt = 0.3;
@@ -395,21 +393,17 @@ void TECDrawPad::paintEvent(QPaintEvent *event)
     static const QImage None;
     const QImage &picture = FPaint->Document().PictureArrived() ? FPaint->CurrentPicture() : None;
     for (const QRect &piece : event->region()) {
-        const QRect area = piece & rect();
-        // A large area goes in strips of rows, so that the part buffer stays small whatever
-        // the pad's size.
-        const int rows = std::max(1, int(MaxPartPixels / std::max(1, area.width())));
-        for (int top = area.top(); top <= area.bottom(); top += rows) {
-            const QRect r(area.left(), top, area.width(), std::min(rows, area.bottom() - top + 1));
-            if (FPart.width() < r.width() || FPart.height() < r.height())
-                FPart = QImage(std::max(FPart.width(), r.width()), std::max(FPart.height(), r.height()),
-                               QImage::Format_RGB32);
-            ShowPart(picture, FShownRaster, r, FPart);
-            // Clipped to the one rectangle, the part is copied row by row; through the clip of
-            // the whole region it would be blended span by span, spread over the thread pool.
-            p.setClipRect(r);
-            p.drawImage(r.topLeft(), FPart, QRect(QPoint(0, 0), r.size()));
-        }
+        const QRect r = piece & rect();
+        if (r.isEmpty())
+            continue;
+        if (FPart.width() < r.width() || FPart.height() < r.height())
+            FPart = QImage(std::max(FPart.width(), r.width()), std::max(FPart.height(), r.height()),
+                           QImage::Format_RGB32);
+        ShowPart(picture, FShownRaster, r, FPart);
+        // Clipped to the one rectangle, the part is copied row by row; through the clip of the
+        // whole region it would be blended span by span, spread over the thread pool.
+        p.setClipRect(r);
+        p.drawImage(r.topLeft(), FPart, QRect(QPoint(0, 0), r.size()));
     }
 }
 

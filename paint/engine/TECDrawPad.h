@@ -134,8 +134,8 @@ private:
     TFigureVertices FVertices;
     // The raster the pad shows (0: none).
     int FShownRaster = 0;
-    // Where a repaint composes the part it paints: a strip of rows of at most MaxPartPixels,
-    // as wide as the widest part painted so far.
+    // Where a repaint composes the part it paints: as large as the largest part painted so far,
+    // at most the pad's visible area.
     QImage FPart;
     // Set while a figure is committed: the renderer switches the tool itself, and the
     // displayed image is brought up to date afterwards.
