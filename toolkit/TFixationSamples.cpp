@@ -1,6 +1,7 @@
 #include "TFixationSamples.h"
 
 #include <algorithm>
+#include <numeric>
 #include <cmath>
 #include <vector>
 
@@ -8,12 +9,13 @@ namespace {
 
 double TrimmedMean(std::vector<double> &values, double share)
 {
-    std::sort(values.begin(), values.end());
+    // Only which values are cut matters, not their order: two partitions instead of a sort, as
+    // this runs at every move on up to a dwell time of samples.
     const size_t cut = size_t(double(values.size()) * share);
-    double sum = 0;
-    for (size_t i = cut; i < values.size() - cut; ++i)
-        sum += values[i];
-    return sum / double(values.size() - 2 * cut);
+    const auto first = values.begin() + qsizetype(cut), last = values.end() - qsizetype(cut);
+    std::nth_element(values.begin(), first, values.end());
+    std::nth_element(first, last, values.end());
+    return std::accumulate(first, last, 0.0) / double(values.size() - 2 * cut);
 }
 
 } // namespace
